@@ -25,6 +25,7 @@
 #include "app/frame/main_window_ids.h"
 #include "app/frame/registry_settings.h"
 #include "app/frame/startup.h"
+#include "app/frame/ui_state_controls.h"
 #include "app/frame/ui_state_file.h"
 #include "app/services/language_text.h"
 #include "app/services/ui_message_box.h"
@@ -131,6 +132,7 @@ BOOL DeviceMainDlg::OnInitDialog() {
     ::SendMessageW(m_hWnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
     ::SendMessageW(m_hWnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
     StartDevices();
+    OpenDialogs::SetChangeListener([this] { NoteChange(); });
     // The toolkit's 10 ms tick drives the charging battery and the GIFs; it runs only while
     // one of them animates and the window is shown.
     SetMTimer(10);
@@ -354,6 +356,7 @@ LRESULT DeviceMainDlg::OnDestroy() {
 
 void DeviceMainDlg::DestroyMainWindow() {
     StopDevices();
+    OpenDialogs::SetChangeListener(nullptr);
     m_uiQueue.Detach();
     m_waitDialog.Reset();
     if (m_hidNotifications != nullptr) {

@@ -12,6 +12,7 @@
 #include "app/frame/device_main_dlg.h"
 #include "app/frame/main_window_effects.h"
 #include "app/frame/main_window_ids.h"
+#include "app/frame/ui_state_controls.h"
 #include "app/frame/ui_state_file.h"
 #include "app/services/language_text.h"
 #include "app/services/ui_message_box.h"
@@ -842,19 +843,6 @@ void DeviceMainDlg::WriteUiState() {
     for (const auto& [code, count] : m_queuedJobs) {
         state.Add("job." + std::to_string(code), count);
     }
-    const struct {
-        UINT id;
-        Orvo::MControlFont* control;
-    } texts[] = {{kTitleId, m_title},
-                 {kVersionId, m_version},
-                 {kStatusCentreId, m_statusCentre},
-                 {kConnectionStateId, m_connectionState},
-                 {kProfileButtonId, m_profileButton}};
-    for (const auto& text : texts) {
-        if (text.control != nullptr) {
-            state.Add("text." + std::to_string(text.id), text.control->GetControlTitle());
-        }
-    }
     if (m_tabs != nullptr) {
         for (int i = 0; i < m_tabs->GetItemCount(); ++i) {
             const Orvo::TabItemInfo* info = m_tabs->GetItemInfo(i);
@@ -869,26 +857,8 @@ void DeviceMainDlg::WriteUiState() {
             }
         }
     }
-    for (const UINT id :
-         {kBackgroundId,      kCaptionBarId,      kStatusBarId,      kLogoId,
-          kTitleId,           kVersionId,         kStatusCentreId,   kCloseButtonId,
-          kMinimiseButtonId,  kMaximiseButtonId,  kSettingsButtonId, kBatteryId,
-          kConnectionStateId, kProfileButtonId,   kLeftPanelId,      kTabStripId,
-          kHomePageId,        kButtonPageId,      kDeviceListId,     kNoConnectionTextId,
-          kCaptionPictureId,  kPerformancePageId, kMacroPageId,      kLightPageId}) {
-        Orvo::MControl* control = GetControl(id);
-        if (id == kDeviceListId) {
-            control = m_deviceList;
-        } else if (id == kNoConnectionTextId) {
-            control = m_noConnectionText;
-        }
-        if (control == nullptr) {
-            continue;
-        }
-        const Orvo::CRect& r = control->GetRect();
-        state.AddRect("rect." + std::to_string(id), r.left, r.top, r.right, r.bottom);
-        state.Add("visible." + std::to_string(id), control->IsVisible() ? 1 : 0);
-    }
+    AddControlStates(state, GetControls(), "");
+    OpenDialogs::AddTo(state, m_hWnd);
     if (m_deviceList != nullptr && m_deviceList->IsVisible()) {
         for (int i = 0; i < m_deviceList->GetItemCount(); ++i) {
             const Orvo::CRect card = m_deviceList->GetCardRect(i);
