@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <dbt.h>
 #include <imm.h>
+#include <windowsx.h>
 #include <mmsystem.h>
 
 #include <cstdio>
@@ -23,6 +24,8 @@
 #include "app/device/sim/scenario_script.h"
 #include "app/frame/main_window_effects.h"
 #include "app/frame/main_window_ids.h"
+#include "app/frame/pages/button_page_binding.h"
+#include "app/frame/pages/performance_page_binding.h"
 #include "app/frame/registry_settings.h"
 #include "app/frame/startup.h"
 #include "app/frame/ui_state_controls.h"
@@ -33,6 +36,7 @@
 #include "orvo/buttons.h"
 #include "orvo/device_list.h"
 #include "orvo/manager.h"
+#include "orvo/text.h"
 
 namespace tavik {
 namespace {
@@ -125,6 +129,13 @@ void DeviceMainDlg::RunModal(bool visible) {
 
 BOOL DeviceMainDlg::OnInitDialog() {
     m_uiQueue.Attach(m_hWnd);
+    // The pages' logic is made with their controls, in the toolkit's initialisation.
+    SettingsDatabase& store = SettingsDatabase::Instance();
+    m_dialogs = std::make_unique<PlatformDialogs>(
+        m_hWnd, [](int number) { return GetLanguageText(number); });
+    m_pageContext = std::make_unique<PageContext>(
+        store, [this](int jobCode) { QueueJob(jobCode); },
+        [](int number) { return GetLanguageText(number); });
     MDialog::OnInitDialog();
     SetPropW(m_hWnd, Orvo::Manager::GetDeviceName(), reinterpret_cast<HANDLE>(1));
     m_trayIcon.Add(m_hWnd);
@@ -145,16 +156,15 @@ void DeviceMainDlg::StartDevices() {
     if (m_useSimulatedDevices) {
         StartSimulatedDevices();
     }
+    if (!m_traceFile.empty() && !m_trace.Start(devices, WideToUtf8(m_traceFile))) {
+        ShowMessageBox(L"The report trace cannot be written to " + m_traceFile, m_hWnd,
+                       Orvo::Manager::GetDeviceName(), kMessageBoxStyleOk);
+    }
     SettingsDatabase& store = SettingsDatabase::Instance();
     store.SetInterfaceLanguage(GetCurrentLanguage());
     m_effects = std::make_unique<MainWindowEffects>(*this, m_uiQueue, m_waitDialog);
     m_deviceTypePreference = std::make_unique<RegistryDeviceTypePreference>();
     m_computerFunctions = std::make_unique<PlatformComputerFunctions>(store);
-    m_dialogs = std::make_unique<PlatformDialogs>(
-        m_hWnd, [](int number) { return GetLanguageText(number); });
-    m_pageContext = std::make_unique<PageContext>(
-        store, [this](int jobCode) { QueueJob(jobCode); },
-        [](int number) { return GetLanguageText(number); });
     m_profilePage =
         std::make_unique<ProfilePage>(*m_pageContext, static_cast<ProfileView&>(*this), *m_dialogs);
 
@@ -173,6 +183,9 @@ void DeviceMainDlg::StartDevices() {
     m_worker = std::make_unique<DeviceWorker>(devices, store, *m_effects, *m_computerFunctions,
                                               *m_deviceTypePreference);
     m_worker->SetLanguageTexts([](int number) { return GetLanguageText(number); });
+    m_worker->SetJobObserver([this](int jobCode, bool succeeded) {
+        m_uiQueue.Post([this, jobCode, succeeded] { OnJobResult(jobCode, succeeded); });
+    });
     m_worker->SetLightingAvailable(m_catalogue->HasLighting());
     m_worker->Connection().SetDeviceRecords(m_catalogue->ModeRecords());
     // The multimedia timer's resolution is raised only while a job needs pauses shorter than
@@ -230,6 +243,24 @@ void DeviceMainDlg::QueueJob(int jobCode) {
     NoteChange();
 }
 
+void DeviceMainDlg::OnJobResult(int jobCode, bool confirmed) {
+    if (m_unapplied.OnJobResult(jobCode, confirmed)) {
+        ShowStatusCentre();
+    }
+}
+
+bool DeviceMainDlg::RetryUnappliedAt(POINT point) {
+    if (!m_unapplied.Pending() || m_statusCentre == nullptr || !m_statusCentre->IsVisible() ||
+        !m_statusCentre->GetRect().PtInRect(point)) {
+        return false;
+    }
+    // Queued again in the order they failed; each clears itself once the mouse confirms it.
+    for (const int jobCode : m_unapplied.Jobs()) {
+        QueueJob(jobCode);
+    }
+    return true;
+}
+
 bool DeviceMainDlg::IsConnected() const {
     return m_worker && m_worker->Connection().IsConnected();
 }
@@ -256,7 +287,20 @@ LRESULT DeviceMainDlg::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
             }
             return 0;
         case WM_INPUT:
-            // Macro recording takes raw input once the macro page is bound.
+            if (m_buttonPage && m_buttonPage->OnRawInput(lParam)) {
+                NoteChange();
+            }
+            break;
+        case WM_LBUTTONUP:
+            if (RetryUnappliedAt(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)})) {
+                return 0;
+            }
+            break;
+        case WM_ACTIVATE:
+            // A capture never outlives the window's focus: the user is typing elsewhere.
+            if (LOWORD(wParam) == WA_INACTIVE) {
+                EndPageInteractions();
+            }
             break;
         case WM_TIMER:
             if (wParam == kUiStateTimer) {
@@ -488,8 +532,8 @@ long DeviceMainDlg::OnMessage(UINT controlId, UINT code, WPARAM wParam, LPARAM l
             }
             break;
         case kMacroTabButtonId:
-            if (code == kClicked && m_tabs != nullptr) {
-                OnTabSelected(4);
+            if (code == kClicked) {
+                SelectTabItem(kMacroTab);
                 return 1;
             }
             break;
@@ -507,6 +551,10 @@ long DeviceMainDlg::OnMessage(UINT controlId, UINT code, WPARAM wParam, LPARAM l
             }
             break;
         default:
+            if (m_pageRouter.Route(controlId, code, wParam, lParam)) {
+                NoteChange();
+                return 1;
+            }
             break;
     }
     return MDialog::OnMessage(controlId, code, wParam, lParam);

@@ -6,6 +6,7 @@
 
 #include "app/common/text_encoding.h"
 #include "app/device/clock.h"
+#include "app/device/report_trace.h"
 #include "app/device/sim/sim_identities.h"
 
 namespace tavik::tavikctl {
@@ -19,19 +20,6 @@ constexpr const wchar_t* kFallbackModelKey = L"tavik_mouse";
 constexpr int kCommandLineLanguage = 1033;
 // The buttons of the mouse picture before a description file is read.
 const std::vector<int> kPlaceholderKeyCodes = {0, 2, 1, 3, 4, 7};
-
-// One report as a trace line: the direction mark and buffer bytes 0 .. 63 (the report ID
-// first), in lower-case hex; bytes past a short read are zeros.
-std::string TraceLine(ReportDirection direction, const unsigned char* bytes, size_t length) {
-    std::string line(1, direction == ReportDirection::kWritten ? '>' : '<');
-    char pair[4];
-    for (size_t at = 0; at < kReportBufferSize - 1; ++at) {
-        const unsigned value = at < length ? bytes[at] : 0u;
-        std::snprintf(pair, sizeof(pair), " %02x", value);
-        line += pair;
-    }
-    return line;
-}
 
 }  // namespace
 
@@ -69,7 +57,7 @@ bool Session::Prepare(std::string& error) {
         std::ostream& trace = m_trace;
         m_manager->SetReportTrace(
             [&trace](ReportDirection direction, const unsigned char* bytes, size_t length) {
-                trace << TraceLine(direction, bytes, length) << '\n';
+                trace << ReportTraceLine(direction, bytes, length) << '\n';
             });
     }
     m_language.Load(m_environment.programDirectory, kCommandLineLanguage);
