@@ -441,7 +441,7 @@ int CommandButton(Session& session, const Operands& operands) {
                       "shortcut, program, web or text");
     }
     page.ApplyAssignment();
-    if (session.QueuedJobs().empty()) {
+    if (session.QueuedJobs().empty() && !session.ChangeNotSaved()) {
         return Refuse(session, "the settings database refused the assignment");
     }
     return SendQueued(session, what);

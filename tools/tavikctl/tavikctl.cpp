@@ -136,7 +136,9 @@ int Run(const std::vector<std::string>& arguments, const Environment& environmen
     if (!session.Prepare(error)) {
         out << error << '\n';
         out.flush();
-        return kExitUsage;
+        const StoreState state = session.Store().State();
+        return state == StoreState::kDamaged || state == StoreState::kBusy ? kExitNotSaved
+                                                                           : kExitUsage;
     }
     for (const Command& command : kCommands) {
         if (options.command == command.name) {
