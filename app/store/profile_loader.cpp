@@ -34,7 +34,8 @@ LoadedProfiles LoadProfiles(SettingsDatabase& database, const LanguageTextLookup
     // One transaction holding the file's write lock from the check to the last row: another
     // process loading the same new file waits, then finds the four profiles complete.
     bool creating = false;
-    const bool loaded = database.RunInTransaction([&] {
+    // Only a file without profiles needs the write lock: the check is made again under it.
+    const bool loaded = database.ListProfiles(profiles) != 0 || database.RunInTransaction([&] {
         if (database.ListProfiles(profiles) != 0) {
             return true;
         }

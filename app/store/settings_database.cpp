@@ -75,6 +75,18 @@ constexpr const char* kTableNames[] = {
 constexpr int kCreationPolls = 20;
 constexpr int kCreationPollMs = 50;
 
+// What a failed first read of a file says about it: SQLite's "not a database" (26) and
+// "corrupt" (11) mean damaged; a file or folder that may not be read or written gives
+// others (a write-ahead log needs its folder).
+StoreState StateOfFailure(int result) {
+    constexpr int kSQLiteCorrupt = 11;
+    constexpr int kSQLiteNotADatabase = 26;
+    if (result == kSQLiteCorrupt || result == kSQLiteNotADatabase) {
+        return StoreState::kDamaged;
+    }
+    return result == kSQLiteBusy ? StoreState::kBusy : StoreState::kCannotOpen;
+}
+
 // A model name comes from the device catalogue, a file beside the program: one that holds a
 // separator, a drive colon or a NUL could place the database outside the data directory.
 bool IsSafeModelName(std::wstring_view modelName) {
@@ -181,27 +193,22 @@ bool SettingsDatabase::OpenFile(const std::wstring& filePath) {
 
 StoreState SettingsDatabase::PrepareFile(bool mayCreate) {
     for (int poll = 0;; ++poll) {
-        // The write lock first: two processes creating the same file take turns, and the
-        // second finds the first one's complete schema.
-        int result = m_connection.Execute("BEGIN IMMEDIATE");
-        if (result == kSQLiteBusy) {
-            return StoreState::kBusy;
-        }
-        if (result != kSQLiteOk) {
-            // A read-only file can still be read and checked.
-            result = m_connection.Execute("BEGIN");
-        }
-        if (result != kSQLiteOk) {
-            return result == kSQLiteBusy ? StoreState::kBusy : StoreState::kDamaged;
-        }
+        // A file this process made is filled under the write lock: two processes creating it
+        // take turns, and the second finds the first one's complete schema. An existing file
+        // is only read, so another program's long write does not keep it from being checked.
+        int result = m_connection.Execute(mayCreate ? "BEGIN IMMEDIATE" : "BEGIN");
         SQLiteStatement count;
-        m_connection.Prepare(count, "SELECT count(*) FROM sqlite_master");
-        const int stepped = count.Step();
-        const int objects = stepped == kSQLiteRow ? count.ColumnInt(0) : -1;
+        if (result == kSQLiteOk) {
+            result = m_connection.Prepare(count, "SELECT count(*) FROM sqlite_master");
+        }
+        if (result == kSQLiteOk) {
+            result = count.Step();
+        }
+        const int objects = result == kSQLiteRow ? count.ColumnInt(0) : -1;
         count.Finalize();
-        if (stepped == kSQLiteBusy) {
+        if (objects < 0) {
             m_connection.Execute("ROLLBACK");
-            return StoreState::kBusy;
+            return StateOfFailure(result);
         }
         if (objects == 0 && mayCreate) {
             bool created = true;
@@ -215,13 +222,12 @@ StoreState SettingsDatabase::PrepareFile(bool mayCreate) {
             return StoreState::kCannotOpen;
         }
         if (objects == 0 && poll < kCreationPolls) {
-            // Another process may have made the file a moment ago and not yet taken the
-            // lock to fill it.
+            // Another process may have made the file a moment ago and not yet filled it.
             m_connection.Execute("ROLLBACK");
             std::this_thread::sleep_for(std::chrono::milliseconds(kCreationPollMs));
             continue;
         }
-        const StoreState state = objects < 0 ? StoreState::kDamaged : CheckContent();
+        const StoreState state = CheckContent();
         m_connection.Execute("ROLLBACK");
         return state;
     }

@@ -147,7 +147,7 @@ int CommandText(Session& session, const Operands& operands) {
         }
         const int id = AddSnippet(session.Store(), Utf8ToWide(operands[1]), content);
         if (id == 0) {
-            return Refuse(session, "the settings database refused the text");
+            return ReportNotSaved(session, "text " + Printable(operands[1]));
         }
         session.Out() << "text " << id << " added\n";
         return kExitSuccess;

@@ -204,12 +204,18 @@ int CommandDpi(Session& session, const Operands& operands) {
     }
     // As on the DPI page: opening the stage's value edit makes it current, closing it stores
     // the value brought to the page's rule.
+    std::string what = "dpi stage " + std::to_string(stage) + "=" + std::to_string(typed);
     controls.stages.SetSelectItem(stage - 1);
     page.OnControlNotify(perf::kDpiStages, notify_code::kEditOpened);
+    if (session.ChangeNotSaved()) {
+        // The stage could not even be made current: nothing else is tried.
+        session.ForgetQueuedJobs();
+        return ReportNotSaved(session, what);
+    }
     controls.stages.SetEditText(std::to_wstring(typed));
     page.OnControlNotify(perf::kDpiStages, notify_code::kEditClosed);
-    std::string what = "dpi stage " + std::to_string(stage) + "=" +
-                       std::to_string(controls.stages.GetDPIValue(stage - 1));
+    what = "dpi stage " + std::to_string(stage) + "=" +
+           std::to_string(controls.stages.GetDPIValue(stage - 1));
     if (withColour) {
         session.CommandAnswers().colour = colour;
         page.OnControlNotify(perf::kDpiStages, notify_code::kColourBlockClicked);

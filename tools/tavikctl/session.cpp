@@ -45,7 +45,8 @@ std::string StoreProblem(StoreState state, const std::string& path) {
         case StoreState::kBusy:
             return file + " is busy: another program is writing it; try again";
         default:
-            return "cannot open or create " + file;
+            return "cannot open or create " + file +
+                   " (does its folder exist, and may this user read and write it?)";
     }
 }
 

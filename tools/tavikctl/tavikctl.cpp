@@ -136,9 +136,10 @@ int Run(const std::vector<std::string>& arguments, const Environment& environmen
     if (!session.Prepare(error)) {
         out << error << '\n';
         out.flush();
+        // Without a usable settings file nothing can be saved.
         const StoreState state = session.Store().State();
-        return state == StoreState::kDamaged || state == StoreState::kBusy ? kExitNotSaved
-                                                                           : kExitUsage;
+        return state == StoreState::kUsable || state == StoreState::kClosed ? kExitUsage
+                                                                            : kExitNotSaved;
     }
     for (const Command& command : kCommands) {
         if (options.command == command.name) {
