@@ -175,7 +175,7 @@ int CommandRead(Session& session, const Operands&) {
     for (const ConfigKeyDefault& key : kConfigKeys) {
         std::wstring value;
         session.Store().GetConfigValue(mouse.currentProfile, key.key, value);
-        out << WideToUtf8(key.key) << '=' << WideToUtf8(value) << '\n';
+        out << WideToUtf8(key.key) << '=' << Escaped(WideToUtf8(value)) << '\n';
     }
     return kExitSuccess;
 }
@@ -206,7 +206,7 @@ int CommandGet(Session& session, const Operands& operands) {
             out << (at > 0 ? "," : "") << JsonString(WideToUtf8(keys[at])) << ':'
                 << JsonValue(value);
         } else {
-            out << WideToUtf8(keys[at]) << '=' << WideToUtf8(value) << '\n';
+            out << WideToUtf8(keys[at]) << '=' << Escaped(WideToUtf8(value)) << '\n';
         }
     }
     if (session.Opts().json) {

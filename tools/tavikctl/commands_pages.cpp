@@ -597,7 +597,7 @@ int CommandProfile(Session& session, const Operands& operands) {
                               << ",\"name\":" << JsonString(WideToUtf8(entry.name))
                               << ",\"active\":" << (entry.id == current ? "true" : "false") << '}';
             } else {
-                session.Out() << entry.id << ' ' << WideToUtf8(entry.name)
+                session.Out() << entry.id << ' ' << Escaped(WideToUtf8(entry.name))
                               << (entry.id == current ? " (current)" : "") << '\n';
             }
         }

@@ -134,7 +134,7 @@ int Run(const std::vector<std::string>& arguments, const Environment& environmen
     Session session(options, environment, out, trace);
     std::string error;
     if (!session.Prepare(error)) {
-        out << error << '\n';
+        out << Escaped(error) << '\n';
         out.flush();
         // Without a usable settings file nothing can be saved.
         const StoreState state = session.Store().State();
