@@ -401,6 +401,7 @@ LRESULT DeviceMainDlg::OnDestroy() {
 void DeviceMainDlg::DestroyMainWindow() {
     StopDevices();
     OpenDialogs::SetChangeListener(nullptr);
+    SettingsDatabase::Instance().Checkpoint();
     m_uiQueue.Detach();
     m_waitDialog.Reset();
     if (m_hidNotifications != nullptr) {
@@ -466,8 +467,10 @@ void DeviceMainDlg::ShowFromTray() {
 }
 
 void DeviceMainDlg::EndApplication() {
-    // The process ends at once; the worker is not waited for.
+    // The process ends at once; the worker is not waited for. The store's lock keeps the
+    // checkpoint apart from a write of the worker, and leaves the settings in the file alone.
     m_trayIcon.Remove();
+    SettingsDatabase::Instance().Checkpoint();
     ExitProcess(0);
 }
 

@@ -8,6 +8,7 @@
 #include "app/device/clock.h"
 #include "app/device/report_trace.h"
 #include "app/device/sim/sim_identities.h"
+#include "tools/tavikctl/settable_keys.h"
 
 namespace tavik::tavikctl {
 
@@ -22,6 +23,20 @@ constexpr int kCommandLineLanguage = 1033;
 const std::vector<int> kPlaceholderKeyCodes = {0, 2, 1, 3, 4, 7};
 
 }  // namespace
+
+std::string StoreProblem(StoreState state, const std::string& path) {
+    const std::string file = "the settings file \"" + Printable(path) + "\"";
+    switch (state) {
+        case StoreState::kDamaged:
+            return file + " is damaged (not a settings database, or a table or rows are " +
+                   "missing); it was left as it is";
+        case StoreState::kBusy:
+            return file + " is busy: another program is writing it; try again";
+        default:
+            return "cannot open or create " + file +
+                   " (does its folder exist, and may this user read and write it?)";
+    }
+}
 
 Session::Session(const Options& options, const Environment& environment, std::ostream& out,
                  std::ostream& trace)
@@ -66,8 +81,7 @@ bool Session::Prepare(std::string& error) {
     if (m_options.hasDatabaseFile) {
         const std::wstring file = Utf8ToWide(m_options.databaseFile);
         if (!m_database.OpenFile(file)) {
-            error =
-                "cannot open or create the settings database \"" + m_options.databaseFile + "\"";
+            error = StoreProblem(m_database.State(), m_options.databaseFile);
             return false;
         }
     } else {
@@ -79,9 +93,8 @@ bool Session::Prepare(std::string& error) {
         std::filesystem::create_directories(
             std::filesystem::u8path(WideToUtf8(m_environment.dataDirectory)) / "db", ignored);
         if (!m_database.OpenForModel(m_environment.dataDirectory, modelKey)) {
-            error = "cannot open the settings database \"" +
-                    WideToUtf8(SettingsDatabaseFilePath(m_environment.dataDirectory, modelKey)) +
-                    "\"";
+            error = StoreProblem(m_database.State(), WideToUtf8(SettingsDatabaseFilePath(
+                                                         m_environment.dataDirectory, modelKey)));
             return false;
         }
     }
@@ -197,6 +210,15 @@ bool Session::RunDeviceJob(int jobCode) {
         return false;
     }
     return m_worker->RunJob(jobCode);
+}
+
+bool Session::ChangeNotSaved() const {
+    for (const auto& [title, message] : m_dialogs.messages) {
+        if (message == kNotSavedText) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool Session::RunQueuedJobs() {
