@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Bootstraps, builds both trees and runs every test: native (ASan/UBSan) and Windows (Wine,
-# on a private Xvfb), and the device and store tests once more under ThreadSanitizer. Ends
-# with one line "N passed, N failed".
+# on private Xvfbs), and the device and store tests once more under ThreadSanitizer. Ends
+# with the time of each phase and one line "N passed, N failed".
 #   TAVIK_BUILD_ROOT   where builds, the Wine prefix and logs go (default: build/)
 #   TAVIK_ONLY         "native", "tsan" or "win" to run one tree
 #   TAVIK_TEST_REGEX   passed to ctest -R
+#   TAVIK_TEST_LANES   how many Wine prefix and Xvfb pairs the Windows tests run on (default 3)
+# The Windows tests never run in the program's own prefix (build/wine-prefix): the run fails
+# if its registry changed meanwhile.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build_root=${TAVIK_BUILD_ROOT:-$root/build}
