@@ -100,8 +100,9 @@ function(tavik_add_e2e_test)
   add_test(NAME ${ARG_NAME} COMMAND ${PROJECT_SOURCE_DIR}/scripts/wine-lane.sh ${ARG_COMMAND}
            ${directory})
   tavik_lane_properties(lane OWNED)
+  # They are the longest tests: started first, they leave no long tail at the end of a run.
   set_tests_properties(${ARG_NAME} PROPERTIES
-    TIMEOUT ${ARG_TIMEOUT} SKIP_RETURN_CODE 77 ${lane}
+    TIMEOUT ${ARG_TIMEOUT} SKIP_RETURN_CODE 77 COST 100 ${lane}
     ENVIRONMENT TAVIK_WIN_OUTPUT_DIR=${TAVIK_OUTPUT_DIR})
   if(ARG_LABELS)
     set_tests_properties(${ARG_NAME} PROPERTIES LABELS "${ARG_LABELS}")
