@@ -41,7 +41,7 @@ endfunction()
 # SERIAL: its suites share something process-wide beyond their lane (the running program,
 # the registry key) and never run beside another serial suite.
 # ALONE: its suites own the pointer, the keyboard focus or read the screen back: each runs
-# on a lane of its own.
+# on a lane of its own with no other test running at the same time.
 function(tavik_add_test name)
   cmake_parse_arguments(ARG "SERIAL;ALONE" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -55,7 +55,10 @@ function(tavik_add_test name)
     list(APPEND properties RESOURCE_LOCK tavik_program)
   endif()
   if(ARG_ALONE)
+    # Its pictures hold timed content (a countdown, a drag on the tick): a busy machine
+    # changes them, so nothing at all runs beside it.
     tavik_lane_properties(lane OWNED)
+    list(APPEND properties RUN_SERIAL TRUE)
   else()
     tavik_lane_properties(lane SHARED)
   endif()
@@ -97,8 +100,9 @@ function(tavik_add_e2e_test)
   add_test(NAME ${ARG_NAME} COMMAND ${PROJECT_SOURCE_DIR}/scripts/wine-lane.sh ${ARG_COMMAND}
            ${directory})
   tavik_lane_properties(lane OWNED)
+  # They are the longest tests: started first, they leave no long tail at the end of a run.
   set_tests_properties(${ARG_NAME} PROPERTIES
-    TIMEOUT ${ARG_TIMEOUT} SKIP_RETURN_CODE 77 ${lane}
+    TIMEOUT ${ARG_TIMEOUT} SKIP_RETURN_CODE 77 COST 100 ${lane}
     ENVIRONMENT TAVIK_WIN_OUTPUT_DIR=${TAVIK_OUTPUT_DIR})
   if(ARG_LABELS)
     set_tests_properties(${ARG_NAME} PROPERTIES LABELS "${ARG_LABELS}")

@@ -41,11 +41,12 @@ function end_block() {
   current = ""
 }
 
-/^ *Start +[0-9]+: / || /^ *[0-9]+\/[0-9]+ +Test +#[0-9]+: / || /^[0-9]+% tests passed/ {
+# A status line; a second try's has no "n/N" count before it.
+/^ *Start +[0-9]+: / || /^ *([0-9]+\/[0-9]+ +)?Test +#[0-9]+: / || /^[0-9]+% tests passed/ {
   end_block()
 }
 
-/^ *[0-9]+\/[0-9]+ +Test +#[0-9]+: / {
+/^ *([0-9]+\/[0-9]+ +)?Test +#[0-9]+: / {
   name = entry_name($0)
   if ($0 ~ /\*\*\*(Failed|Exception|Timeout)/ || $0 ~ / Failed /) {
     failed_once[name] = 1

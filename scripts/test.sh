@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Bootstraps, builds both trees and runs every test: native (ASan/UBSan) and Windows (Wine,
-# on a private Xvfb), and the device and store tests once more under ThreadSanitizer. Ends
-# with one line "N passed, N failed".
+# on private Xvfbs), and the device and store tests once more under ThreadSanitizer. Ends
+# with the time of each phase and one line "N passed, N failed".
 #   TAVIK_BUILD_ROOT   where builds, the Wine prefix and logs go (default: build/)
 #   TAVIK_ONLY         "native", "tsan" or "win" to run one tree
 #   TAVIK_TEST_REGEX   passed to ctest -R
+#   TAVIK_TEST_LANES   how many Wine prefix and Xvfb pairs the Windows tests run on (default 3)
+# The Windows tests never run in the program's own prefix (build/wine-prefix): the run fails
+# if its registry changed meanwhile.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build_root=${TAVIK_BUILD_ROOT:-$root/build}
@@ -14,7 +17,20 @@ only=${TAVIK_ONLY:-}
 regex=${TAVIK_TEST_REGEX:-}
 started=$(date +%s)
 
-"$root/scripts/bootstrap.sh" || { echo "bootstrap failed"; echo "0 passed, 1 failed"; exit 1; }
+# How long each phase took, printed at the end.
+timings=()
+timed() {  # label command...
+  local label=$1 start status
+  shift
+  start=$(date +%s)
+  "$@"
+  status=$?
+  timings+=("$label $(($(date +%s) - start)) s")
+  return $status
+}
+
+timed "set-up" "$root/scripts/bootstrap.sh" ||
+  { echo "bootstrap failed"; echo "0 passed, 1 failed"; exit 1; }
 
 total_passed=0
 total_failed=0
@@ -62,16 +78,17 @@ if [ "$only" != "win" ] && [ "$only" != "tsan" ]; then
   native=$build_root/native
   if cmake -S "$root" -B "$native" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTAVIK_WERROR=ON \
       >"$build_root/native-configure.log" 2>&1 &&
-    cmake --build "$native" -j "$jobs" >"$build_root/native-build.log" 2>&1; then
+    timed "native build" cmake --build "$native" -j "$jobs" >"$build_root/native-build.log" 2>&1
+  then
     ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-      run_ctest "$native" "$build_root/native-test.log"
+      timed "native tests" run_ctest "$native" "$build_root/native-test.log"
   else
     tail -n 40 "$build_root/native-configure.log" "$build_root/native-build.log"
     total_failed=$((total_failed + 1))
   fi
   if [ -x "$root/fuzz/run-xml-fuzzer.sh" ]; then
     echo "== short fuzz run"
-    if "$root/fuzz/run-xml-fuzzer.sh" --short >"$build_root/fuzz.log" 2>&1; then
+    if timed "fuzz" "$root/fuzz/run-xml-fuzzer.sh" --short >"$build_root/fuzz.log" 2>&1; then
       total_passed=$((total_passed + 1))
     else
       tail -n 30 "$build_root/fuzz.log"
@@ -87,10 +104,10 @@ if [ -z "$only" ] || [ "$only" = "tsan" ]; then
                 real_hidapi_tests)
   if cmake -S "$root" -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTAVIK_WERROR=ON \
       -DTAVIK_THREAD_SANITIZER=ON >"$build_root/tsan-configure.log" 2>&1 &&
-    cmake --build "$tsan" -j "$jobs" --target "${tsan_targets[@]}" \
+    timed "tsan build" cmake --build "$tsan" -j "$jobs" --target "${tsan_targets[@]}" \
       >"$build_root/tsan-build.log" 2>&1; then
     TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
-      run_ctest "$tsan" "$build_root/tsan-test.log"
+      timed "tsan tests" run_ctest "$tsan" "$build_root/tsan-test.log"
   else
     tail -n 40 "$build_root/tsan-configure.log" "$build_root/tsan-build.log"
     total_failed=$((total_failed + 1))
@@ -136,17 +153,21 @@ if [ "$only" != "native" ] && [ "$only" != "tsan" ]; then
   DISPLAY=$(cat "$tavik_test_lanes/1/display")
   export DISPLAY
   win=$build_root/win
-  if cmake -S "$root" -B "$win" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVIK_WERROR=ON \
+  built=0
+  cmake -S "$root" -B "$win" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVIK_WERROR=ON \
       -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-posix.cmake" -DTAVIK_TEST_LANES="$lanes" \
       -DTAVIK_DEPS_PREFIX="$root/build/deps-win" >"$build_root/win-configure.log" 2>&1 &&
-    cmake --build "$win" -j "$jobs" >"$build_root/win-build.log" 2>&1; then
-    wait "${lane_pids[@]}"
+    timed "Windows build" cmake --build "$win" -j "$jobs" >"$build_root/win-build.log" 2>&1 &&
+    built=1
+  timed "Wine lanes ready" wait "${lane_pids[@]}"
+  if [ "$built" = 1 ]; then
     # Wine tests mostly wait (for Wine, for windows to appear): more of them than cores run
     # at once, as many as the lanes have slots.
     wine_jobs=$(grep -o '"slots": [0-9]*' "$win/test-lanes.json" | awk '{n += $2} END {print n}')
     # Under Wine a test process now and then dies while starting or exiting on a loaded
     # machine; such a test gets one more run, and the log names it.
-    jobs=$wine_jobs run_ctest "$win" "$build_root/win-test.log" --repeat until-pass:2 \
+    jobs=$wine_jobs timed "Wine tests" run_ctest "$win" "$build_root/win-test.log" \
+      --repeat until-pass:2 \
       --resource-spec-file "$win/test-lanes.json"
   else
     tail -n 40 "$build_root/win-configure.log" "$build_root/win-build.log"
@@ -161,6 +182,7 @@ if [ "$only" != "native" ] && [ "$only" != "tsan" ]; then
   fi
 fi
 
+printf 'phase: %s\n' "${timings[@]}"
 echo "took $(( $(date +%s) - started )) s"
 echo "$total_passed passed, $total_failed failed"
 [ "$total_failed" -eq 0 ]
