@@ -272,6 +272,10 @@ protected:
 
     // Gives a profile settings unlike the defaults everywhere the file reaches.
     void Customise(int profile) {
+        MacroRecord macro;
+        if (!m_database.GetMacro(1, macro)) {
+            ASSERT_EQ(m_database.AddMacro(L"Macro 1"), 1);
+        }
         Assign(profile, 1, 2, 4, 6, L"Shift + Alt + A");
         Assign(profile, 4, 5, 1, 3, L"Macro \"1\" & <2>");
         for (auto [key, value] : {std::pair{L"dpi_flag", L"7"},
@@ -423,11 +427,11 @@ TEST_F(ProfileFileTest, ImportReplacesTheAssignmentsOnEveryLayer) {
     EXPECT_EQ(SideRows("SELECT fn_layer, key_code, macro_type, macro_value, macro_desc FROM "
                        "t_key_macro_data WHERE profile = 1"),
               L"0|5|1|2|Right\n");
-    // A file without keyitems still removes them.
+    // A file with nothing to import is refused and changes nothing.
     WriteBytes(File("none.xml"), "<profile><profileinfo/></profile>");
     ASSERT_EQ(ImportProfileFile(m_database, 1, kMouseWithLights, WideFile("none.xml"), &m_jobs),
-              FileResult::kDone);
-    EXPECT_EQ(SideInt("SELECT count(*) FROM t_key_macro_data WHERE profile = 1"), 0);
+              FileResult::kNoContent);
+    EXPECT_EQ(SideInt("SELECT count(*) FROM t_key_macro_data WHERE profile = 1"), 1);
 }
 
 struct ValueCase {
@@ -448,8 +452,8 @@ class ProfileValueTest : public ProfileFileTest, public ::testing::WithParamInte
 // stored value.
 TEST_P(ProfileValueTest, StoresOnlyValuesWithinRange) {
     const ValueCase& param = GetParam();
-    WriteBytes(File("p.xml"),
-               std::string("<profile><profileinfo>") + param.element + "</profileinfo></profile>");
+    WriteBytes(File("p.xml"), std::string("<profile><profileinfo><keyitems/>") + param.element +
+                                  "</profileinfo></profile>");
     ASSERT_EQ(ImportProfileFile(m_database, 1, kMouseWithLights, WideFile("p.xml"), nullptr),
               FileResult::kDone);
     std::wstring value;
@@ -541,7 +545,7 @@ TEST_F(ProfileFileTest, LightItemsUpdateOnlyStoredModesAndValidFields) {
                "<item light_mode='0' brightness='9'/></Lightitems>"
                "</profileinfo></profile>");
     ASSERT_EQ(ImportProfileFile(m_database, 1, {102, false}, WideFile("q.xml"), nullptr),
-              FileResult::kDone);
+              FileResult::kNoContent);
     EXPECT_EQ(m_database.GetActiveLightMode(1), 3);
 }
 
@@ -562,7 +566,9 @@ TEST_F(ProfileFileTest, MouseChildrenInAnotherOrderImportOnlyThoseThatFollow) {
 }
 
 TEST_F(ProfileFileTest, JobFiveOnlyAfterAnImportIntoAMouseThatTakesIt) {
-    WriteBytes(File("p.xml"), "<profile><profileinfo/></profile>");
+    WriteBytes(File("p.xml"),
+               "<profile><profileinfo><Mouse><report_rate value='1'/></Mouse>"
+               "</profileinfo></profile>");
     ASSERT_EQ(ImportProfileFile(m_database, 1, {201, true}, WideFile("p.xml"), &m_jobs),
               FileResult::kDone);
     EXPECT_TRUE(m_jobs.Empty());
