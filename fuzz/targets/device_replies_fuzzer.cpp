@@ -29,12 +29,12 @@ struct Engine {
         LoadProfiles(database);
         database.EnsureDefaultLights(1);
         for (uint16_t product : {sim::kWiredMouseProductId, sim::kReceiverProductId}) {
-            manager.AddSupportedId(sim::kVendorId, product, L"", sim::kMainDeviceType,
-                                   product == sim::kWiredMouseProductId ? sim::kWiredMode
-                                                                        : sim::kWirelessMode);
+            manager.AddSupportedId(
+                sim::kVendorId, product, L"", sim::kMainDeviceType,
+                product == sim::kWiredMouseProductId ? sim::kWiredMode : sim::kWirelessMode);
         }
-        worker = std::make_unique<DeviceWorker>(manager, database, window, computer, preference,
-                                                clock);
+        worker =
+            std::make_unique<DeviceWorker>(manager, database, window, computer, preference, clock);
         preference.WriteDeviceType(sim::kMainDeviceType);
         worker->Connection().SetDeviceRecords(
             {{sim::kMainDeviceType, sim::kWiredMode, sim::kVendorId, sim::kWiredMouseProductId,

@@ -240,6 +240,38 @@ TEST_F(MacroFileTest, FilesWrittenByPythonImport) {
     }
 }
 
+// Files in the national encodings, written by Python's codecs: the name reads back exactly
+// (the reader hands these code pages to the platform's conversion). One in an encoding
+// nobody knows is refused by name and stores nothing.
+TEST_F(MacroFileTest, FilesInNationalEncodingsWrittenByPythonImport) {
+    struct Case {
+        const char* file;
+        const wchar_t* name;
+    };
+    const Case cases[] = {
+        {"macro-gbk.xml", L"\u5bfc\u5165\u6d4b\u8bd5"},
+        {"macro-gb18030.xml", L"\u5bfc\u5165\u20ac\U0001f42d"},
+        {"macro-big5.xml", L"\u5c0e\u5165\u6e2c\u8a66"},
+        {"macro-shift_jis.xml", L"\u5c0e\u5165\u30c6\u30b9\u30c8"},
+        {"macro-utf16-nomark.xml", L"\u5bfc\u5165"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const MacroImport import = ImportMacroFile(m_database, SampleFile(c.file));
+        ASSERT_EQ(import.result, FileResult::kDone);
+        EXPECT_EQ(import.name, std::wstring(c.name) + L" \u5bfc\u5165");
+        std::vector<MacroEvent> events;
+        EXPECT_EQ(m_database.ListMacroEvents(import.macroId, events), 1);
+    }
+    std::vector<MacroRecord> before;
+    m_database.ListMacros(before);
+    const MacroImport refused = ImportMacroFile(m_database, SampleFile("macro-unknown.xml"));
+    EXPECT_EQ(refused.result, FileResult::kUnknownEncoding);
+    EXPECT_EQ(refused.name, L"x-tavik-unknown");
+    std::vector<MacroRecord> after;
+    EXPECT_EQ(m_database.ListMacros(after), static_cast<int>(before.size()));
+}
+
 class ProfileFileTest : public test::ConfigTest {
 protected:
     std::wstring ProfileRows(int profile) {

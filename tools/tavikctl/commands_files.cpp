@@ -37,7 +37,11 @@ int ImportMacroCommand(Session& session, const std::string& path) {
                           << " events)\n";
             return kExitSuccess;
         case FileResult::kStoreFailed:
-            return Refuse(session, "the settings database refused the macro; nothing stored");
+            return ReportNotSaved(session, "macro import");
+        case FileResult::kUnknownEncoding:
+            return Refuse(session, "cannot import \"" + Printable(path) + "\": its encoding \"" +
+                                       Printable(WideToUtf8(imported.name)) +
+                                       "\" is not known; nothing stored");
         default:
             return Refuse(session, "cannot import \"" + Printable(path) +
                                        "\": not a readable macro file; nothing stored");
