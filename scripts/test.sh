@@ -86,6 +86,16 @@ if [ "$only" != "win" ] && [ "$only" != "tsan" ]; then
     tail -n 40 "$build_root/native-configure.log" "$build_root/native-build.log"
     total_failed=$((total_failed + 1))
   fi
+  if [ -x "$root/fuzz/run-fuzzers.sh" ]; then
+    echo "== short fuzz runs of every external input"
+    if "$root/fuzz/run-fuzzers.sh" short >"$build_root/fuzzers.log" 2>&1; then
+      total_passed=$((total_passed + 1))
+      grep -E '^(==|stat::)' "$build_root/fuzzers.log" | paste - - - | column -t || true
+    else
+      tail -n 40 "$build_root/fuzzers.log"
+      total_failed=$((total_failed + 1))
+    fi
+  fi
   if [ -x "$root/fuzz/run-xml-fuzzer.sh" ]; then
     echo "== short fuzz run"
     if timed "fuzz" "$root/fuzz/run-xml-fuzzer.sh" --short >"$build_root/fuzz.log" 2>&1; then

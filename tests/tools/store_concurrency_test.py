@@ -189,6 +189,38 @@ class SharedSettingsFile(unittest.TestCase):
         self.assertGreater(reported_done, 4)
 
 
+class HostileImportFiles(unittest.TestCase):
+    """Hostile files from the fuzz corpora: an import that is refused leaves the settings file
+    exactly as it was (compared as the sqlite3 shell dumps it)."""
+
+    def test_refused_imports_change_nothing(self):
+        source = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+        files = []
+        for folder in ("fuzz/corpus/xml_doc", "tests/data/xml/crashes",
+                       "fuzz/corpus/import_files_fuzzer"):
+            path = os.path.join(source, folder)
+            if os.path.isdir(path):
+                files += sorted(os.path.join(path, name) for name in os.listdir(path))
+        self.assertTrue(files)
+        folder = tempfile.mkdtemp(prefix="tavik-hostile-")
+        try:
+            db = os.path.join(folder, "settings.db")
+            self.assertEqual(run(["profile", "list"], db)[0], 0)
+            refused = 0
+            for path in files:
+                for kind in ("profile", "macro"):
+                    with self.subTest(kind=kind, file=os.path.basename(path)):
+                        before = sql(db, ".dump")
+                        status, out = run([kind, "import", path], db)
+                        self.assertIn(status, (0, 1, 2), out)
+                        if status == 2:
+                            refused += 1
+                            self.assertEqual(sql(db, ".dump"), before, out)
+            self.assertGreater(refused, 10)
+        finally:
+            shutil.rmtree(folder, ignore_errors=True)
+
+
 if __name__ == "__main__":
     if len(sys.argv) < 2:
         print(__doc__)

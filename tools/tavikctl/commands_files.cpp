@@ -37,7 +37,11 @@ int ImportMacroCommand(Session& session, const std::string& path) {
                           << " events)\n";
             return kExitSuccess;
         case FileResult::kStoreFailed:
-            return Refuse(session, "the settings database refused the macro; nothing stored");
+            return ReportNotSaved(session, "macro import");
+        case FileResult::kUnknownEncoding:
+            return Refuse(session, "cannot import \"" + Printable(path) + "\": its encoding \"" +
+                                       Printable(WideToUtf8(imported.name)) +
+                                       "\" is not known; nothing stored");
         default:
             return Refuse(session, "cannot import \"" + Printable(path) +
                                        "\": not a readable macro file; nothing stored");
@@ -191,21 +195,43 @@ int ProfileFileCommand(Session& session, const Operands& operands) {
     answers.messages.clear();
     session.Profiles().OnProfileRequest(import ? kProfileRequestImport : kProfileRequestExport,
                                         profile);
-    if (!answers.messages.empty()) {
-        return Refuse(session, import ? "cannot import \"" + Printable(path) +
-                                            "\": not a readable profile file; nothing changed"
-                                      : "cannot write \"" + Printable(path) + "\"");
-    }
     if (!import) {
+        if (!answers.messages.empty()) {
+            return Refuse(session, "cannot write \"" + Printable(path) + "\"");
+        }
         session.Out() << "profile " << profile << " exported\n";
         return kExitSuccess;
     }
+    const std::string file = "cannot import \"" + Printable(path) + "\": ";
+    const ImportSummary& summary = session.Transfer().LastImportSummary();
+    switch (session.Transfer().LastImportResult()) {
+        case FileResult::kDone:
+            break;
+        case FileResult::kStoreFailed:
+            return ReportNotSaved(session, "profile " + std::to_string(profile) + " import");
+        case FileResult::kNoContent:
+            return Refuse(session, file + "it holds no profile settings; nothing changed");
+        case FileResult::kUnknownEncoding:
+            return Refuse(session, file + "its encoding \"" +
+                                       Printable(WideToUtf8(summary.unknownEncoding)) +
+                                       "\" is not known; nothing changed");
+        default:
+            return Refuse(session, file + "not a readable profile file; nothing changed");
+    }
+    std::string done = "profile " + std::to_string(profile) + " imported";
+    if (summary.skippedItems > 0) {
+        done += " (" + std::to_string(summary.skippedItems) +
+                " items or values skipped: out of range or incomplete)";
+    }
+    if (summary.droppedMacroLinks > 0) {
+        done += " (" + std::to_string(summary.droppedMacroLinks) +
+                " macro assignments dropped: no such macro; those buttons keep theirs)";
+    }
     if (session.QueuedJobs().empty()) {
-        session.Out() << "profile " << profile << " imported\n";
+        session.Out() << done << '\n';
         return kExitSuccess;
     }
-    return ReportDone(session, session.RunQueuedJobs(),
-                      "profile " + std::to_string(profile) + " imported");
+    return ReportDone(session, session.RunQueuedJobs(), done);
 }
 
 }  // namespace tavik::tavikctl

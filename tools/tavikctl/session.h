@@ -95,6 +95,7 @@ public:
     LightPage& Lights() { return *m_lights; }
     HeadlessLightView& LightControls() { return m_lightView; }
     ProfilePage& Profiles() { return *m_profiles; }
+    ProfileTransfer& Transfer() { return *m_transfer; }
 
     // The current profile's value of a key, empty without a row.
     std::wstring Config(const wchar_t* key);
