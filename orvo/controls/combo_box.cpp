@@ -1,4 +1,5 @@
 #include "orvo/combo_box.h"
+#include "cached_drawing.h"
 #include "orvo/combo_popup.h"
 
 #include <algorithm>
@@ -344,7 +345,7 @@ void MComboBox::DrawControl(HDC hdc, const RECT&) {
                                GetGDIFont(), format);
         }
     }
-    ::BitBlt(hdc, m_rect.left, m_rect.top, width, height, GetMemDC(), 0, 0, SRCCOPY);
+    CachedDrawing::CopyToPlace(hdc, m_rect, GetMemDC(), 0, 0);
 }
 
 MComboBox2::MComboBox2(MObject* parent, UINT id, const RECT& rect, int visible, int enabled)
@@ -480,7 +481,7 @@ void CColorCombo::DrawControl(HDC hdc, const RECT&) {
         MRender::DrawRoundRectange(&graphics, 6, 6, std::max(0, width - 6 - 32), height - 12, 4,
                                    colour);
     }
-    ::BitBlt(hdc, m_rect.left, m_rect.top, width, height, GetMemDC(), 0, 0, SRCCOPY);
+    CachedDrawing::CopyToPlace(hdc, m_rect, GetMemDC(), 0, 0);
 }
 
 }  // namespace Orvo

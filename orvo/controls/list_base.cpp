@@ -1,4 +1,5 @@
 #include "orvo/list_base.h"
+#include "cached_drawing.h"
 
 #include <algorithm>
 
@@ -404,7 +405,7 @@ void RowListBase::DrawControl(HDC hdc, const RECT&) {
             }
         }
     }
-    ::BitBlt(hdc, m_rect.left, m_rect.top, width, height, GetMemDC(), 0, m_contentOffset, SRCCOPY);
+    CachedDrawing::CopyToPlace(hdc, m_rect, GetMemDC(), 0, m_contentOffset);
 }
 
 HBITMAP RowListBase::MakeDragBitmap() {
