@@ -31,12 +31,10 @@ RowListBase::~RowListBase() {
 }
 
 int RowListBase::GetItemCount() {
-    std::lock_guard<std::recursive_mutex> lock(m_rowLock);
     return static_cast<int>(m_rows.size());
 }
 
 ListRow* RowListBase::RowAt(int index) {
-    std::lock_guard<std::recursive_mutex> lock(m_rowLock);
     if (index < 0 || index >= static_cast<int>(m_rows.size())) {
         return nullptr;
     }
@@ -97,7 +95,6 @@ void RowListBase::SetControlRect(const CRect& rect) {
 int RowListBase::InsertRow(int index, std::unique_ptr<ListRow> row, bool scrollToEnd) {
     int count = 0;
     {
-        std::lock_guard<std::recursive_mutex> lock(m_rowLock);
         count = static_cast<int>(m_rows.size());
         if (index < -1 || index > count - 1) {
             return -1;
@@ -144,7 +141,6 @@ bool RowListBase::Select(int index) {
 }
 
 BOOL RowListBase::SwapItem(int first, int second) {
-    std::lock_guard<std::recursive_mutex> lock(m_rowLock);
     const int count = static_cast<int>(m_rows.size());
     if (first < 0 || second < 0 || first >= count || second >= count || first == second) {
         return FALSE;
@@ -167,7 +163,6 @@ void RowListBase::CancelEdit() {
 
 BOOL RowListBase::DeleteItem(int index) {
     {
-        std::lock_guard<std::recursive_mutex> lock(m_rowLock);
         if (index < 0 || index >= static_cast<int>(m_rows.size())) {
             return FALSE;
         }
@@ -190,7 +185,6 @@ BOOL RowListBase::DeleteItem(int index) {
 BOOL RowListBase::DeleteAllItems() {
     CancelEdit();
     {
-        std::lock_guard<std::recursive_mutex> lock(m_rowLock);
         m_rows.clear();
         m_hover = -1;
         m_selected = -1;
@@ -227,7 +221,6 @@ int RowListBase::RowAtPoint(POINT point) {
     if (!InRowArea(point) || m_firstVisible < 0) {
         return -1;
     }
-    std::lock_guard<std::recursive_mutex> lock(m_rowLock);
     const int count = static_cast<int>(m_rows.size());
     if (m_hover >= 0 && m_hover < count) {
         const RECT screen = RowOnScreen(m_rows[static_cast<size_t>(m_hover)]->rect);
@@ -331,7 +324,6 @@ void RowListBase::HideEdit(int force) {
     const std::wstring text = m_editor->GetText();
     bool changed = false;
     {
-        std::lock_guard<std::recursive_mutex> lock(m_rowLock);
         if (ListRow* row = RowAt(edited)) {
             changed = StoreEditorText(*row, text);
         }
@@ -365,7 +357,6 @@ void RowListBase::DrawControl(HDC hdc, const RECT&) {
     }
     const int itemHeight = SafeItemHeight();
     const int rowHeight = RowHeight();
-    std::lock_guard<std::recursive_mutex> lock(m_rowLock);
     const int count = static_cast<int>(m_rows.size());
     const int range = GetScrollRange();
     const int position = GetScrollPos();

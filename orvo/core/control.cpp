@@ -39,6 +39,20 @@ MControl* AdoptChild(ControlList::Owned& list, std::unique_ptr<MControl> child,
 
 }  // namespace
 
+// A hidden page (a control with children) gives back the bitmaps of its whole tree; they
+// are drawn again when it shows. A single control keeps its cache: it is small and often
+// shown again at once.
+void MControl::ReleaseCachesOfHiddenPage(MControl& control) {
+    if (control.m_visible || (control.m_controls.empty() && control.m_areaControls.empty())) {
+        return;
+    }
+    control.ForEachInTree([](MControl* member) {
+        member->m_cache.Release();
+        member->m_animateCache.Release();
+        member->m_cacheValid = false;
+    });
+}
+
 ControlBitmapCache::ControlBitmapCache() = default;
 
 ControlBitmapCache::~ControlBitmapCache() = default;
@@ -258,6 +272,7 @@ void MControl::SetVisible(int visible) {
         return;
     }
     SetControlVisible(visible);
+    ReleaseCachesOfHiddenPage(*this);
     // Requested even when hidden: what was under the control must come back.
     if (m_parent != nullptr) {
         m_parent->OnControlUpdate(m_rect, 1, this);
@@ -277,6 +292,7 @@ void MControl::SetVisible(int visible, int repaint) {
         return;
     }
     SetControlVisible(visible);
+    ReleaseCachesOfHiddenPage(*this);
     if (repaint && m_parent != nullptr) {
         m_parent->OnControlUpdate(m_rect, 1, this);
     }

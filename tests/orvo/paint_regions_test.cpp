@@ -79,17 +79,20 @@ private:
     std::vector<DWORD> m_pixels;
 };
 
-// The colour a GDI+ fill of `argb` leaves on an empty bitmap: what the window's background
-// painted with GDI+ would show.
-DWORD GdiplusFill(DWORD argb) {
-    Orvo::MemoryCanvas canvas(2, 2);
+// The window's default background drawn with GDI+ as a full paint of a window without a
+// picture would: the border colour over everything, the body colour over all but the edge.
+// Returns the pixel at (x, y) of a 4 x 4 window, 0xRRGGBB.
+DWORD GdiplusFrame(int x, int y) {
+    Orvo::MemoryCanvas canvas(4, 4);
     {
         Gdiplus::Graphics graphics(canvas.GetDC());
-        Gdiplus::SolidBrush brush{Gdiplus::Color(argb)};
-        graphics.FillRectangle(&brush, 0, 0, 2, 2);
+        Gdiplus::SolidBrush border{Gdiplus::Color(0xFEFF4B00)};
+        graphics.FillRectangle(&border, 0, 0, 4, 4);
+        Gdiplus::SolidBrush body{Gdiplus::Color(0xFE060606)};
+        graphics.FillRectangle(&body, 1, 1, 2, 2);
     }
     ::GdiFlush();
-    return canvas.GetPixel(0, 0) & 0x00FFFFFF;
+    return canvas.GetPixel(x, y) & 0x00FFFFFF;
 }
 
 class PaintRegionsTest : public ::testing::Test {
@@ -113,8 +116,9 @@ TEST_F(PaintRegionsTest, ATightUpdateRectangleChangesOnlyItself) {
     Paint();
     const ScreenPicture before(m_dialog.GetSafeHwnd(), 400, 300);
     // The window's own border and body, filled without GDI+, look as the GDI+ fill does.
-    EXPECT_EQ(before.At(0, 0), GdiplusFill(0xFEFF4B00));
-    EXPECT_EQ(before.At(10, 10), GdiplusFill(0xFE060606));
+    EXPECT_EQ(before.At(0, 0), GdiplusFrame(0, 0));
+    EXPECT_EQ(before.At(399, 150), GdiplusFrame(3, 1));
+    EXPECT_EQ(before.At(10, 10), GdiplusFrame(1, 1));
     EXPECT_EQ(before.At(100, 100), 0x008000u);
 
     big->m_colour = RGB(200, 0, 0);
@@ -171,10 +175,13 @@ TEST_F(PaintRegionsTest, AHoverAcrossCardsChangesOnlyThoseCards) {
     list->SetDeviceState(101, 0, 1);
     list->SetDeviceState(102, 0, 1);
     Paint();
-    const CRect first = list->GetCardRect(0);
-    const CRect second = list->GetCardRect(1);
+    // A card with the pen of its outline, which straddles the card's edge.
+    CRect first = list->GetCardRect(0);
+    CRect second = list->GetCardRect(1);
     ASSERT_FALSE(first.IsRectEmpty());
     ASSERT_FALSE(second.IsRectEmpty());
+    first.InflateRect(2, 2);
+    second.InflateRect(2, 2);
     const ScreenPicture resting(m_dialog.GetSafeHwnd(), 1200, 700);
 
     const auto centre = [](const CRect& card) {

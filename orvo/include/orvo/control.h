@@ -292,6 +292,7 @@ protected:
     HCURSOR m_cursor = nullptr;  // not owned: a shared system cursor
 
 private:
+    static void ReleaseCachesOfHiddenPage(MControl& control);
     // True when the request was queued for the UI thread (this is another thread).
     bool QueuedForUiThread(const UpdateRequest& request);
     void RequestRepaint(const RECT& rect, int redraw);
