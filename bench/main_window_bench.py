@@ -6,14 +6,16 @@
            first line of TAVIK_PAINT_LOG; the first run after the server started is the cold one
   paint    paint times over a tour of views and tabs (real clicks on the targets that
            TAVIK_UI_STATE gives) and of the window hidden to the tray and shown again, read
-           from TAVIK_PAINT_LOG; resident memory after start-up and after the tour
+           from TAVIK_PAINT_LOG; resident memory after start-up and after the tour; then the
+           paints of the pointer moving onto a caption button and onto a device card and off
   idle     wake-ups per second (context switches of every thread) of the program and of the
            server while the program sits hidden in the tray (-autorun), and while shown
 
 It prints figures and asserts nothing. Run: bench/main_window_bench.py [--exe PATH]
-[--runs N] [--tours N] [--reshows N] [--idle-seconds S] [--settle-seconds S]
-[startup] [paint] [idle]. The machine's load is printed beside each section: measure when
-it is low.
+[--before PATH] [--runs N] [--tours N] [--reshows N] [--idle-seconds S] [--settle-seconds S]
+[startup] [paint] [idle]. With --before, that build is measured first in the same run and
+a table puts the two side by side. The machine's load is printed beside each section:
+measure when it is low.
 """
 
 import argparse
@@ -32,6 +34,8 @@ WINDOW_TITLE = b"Tavik Mouse"
 PROCESS_NAME = "Tavik Mouse.exe"
 HOME_TAB = 1
 CLOSE_BUTTON = 39  # the caption's close button: hides the window to the tray
+MINIMISE_BUTTON = 40  # a caption button whose hover is measured
+HOVER_ROUNDS = 4
 # A step has ended when no paint has been logged for this long.
 PAINT_QUIET_SECONDS = 0.3
 POLL_SECONDS = 0.005
@@ -381,6 +385,10 @@ class Bench:
         self.work = work
         self.grab_seconds = []  # what each read of the window's pixels took
         self.launches = 0
+        self.figures = {}  # summary line -> figure, for the side-by-side table
+
+    def note(self, label, value):
+        self.figures[label] = value
 
     def launch(self, *arguments, hooks=True):
         self.launches += 1
@@ -443,6 +451,9 @@ class Bench:
         own = [run[2] for run in warm if run[2] is not None]
         print(f"   warm, {len(warm)} runs: painted median {ms(statistics.median(painted))}, "
               f"max {ms(max(painted))}" if painted else "   warm: no painted frame seen")
+        if painted:
+            self.note("start-up to first painted frame, warm median",
+                      ms(statistics.median(painted)))
         if own:
             print(f"   warm, program's own: median {ms(statistics.median(own))}, "
                   f"max {ms(max(own))}")
@@ -531,6 +542,7 @@ class Bench:
         time.sleep(1.0)
         program.wait_paint_quiet(seconds=1.0, timeout=10)
         print(f"   after start-up: {format_memory(program.pid)}")
+        self.note("memory after start-up", format_memory(program.pid))
         startup_paints = len(program.paints())
         # The longest paint of each step is the full repaint it caused; the others are
         # the pointer's hover and press feedback.
@@ -551,12 +563,17 @@ class Bench:
                 else:
                     missed.append(f"{what} (no paint)")
         print(f"   after the tour: {format_memory(program.pid)}")
+        self.note("memory after the tour", format_memory(program.pid))
+        if has_state:
+            self.hovers(program, box)
         if not program.paints():
             print("   no paint log: the window does not write TAVIK_PAINT_LOG")
         else:
             print(f"   paints logged during start-up: {startup_paints}")
-            report_durations("full repaints, all steps", clicks + reshows)
-            report_durations("  view and tab changes (clicks)", clicks)
+            self.note("full paint p50/p99", report_durations("full repaints, all steps",
+                                                             clicks + reshows))
+            self.note("page switch p50/p99",
+                      report_durations("  view and tab changes (clicks)", clicks))
             report_durations("  hidden to the tray and shown again", reshows)
             report_durations("every paint during the tour", everything)
         if not has_state:
@@ -566,6 +583,44 @@ class Bench:
                   f" ({len(missed)} times)")
         print(f"   load after: {load_average()}")
         self.finish(program)
+
+    def hover_paints(self, program, box, target, away):
+        """Every paint logged while the pointer moves onto target and off to away again,
+        HOVER_ROUNDS times (client points)."""
+        durations = []
+        for _ in range(HOVER_ROUNDS):
+            for point in (target, away):
+                first = len(program.paints())
+                self.xdotool("mousemove", str(box[0] + point[0]), str(box[1] + point[1]))
+                program.wait_paint_quiet()
+                durations += [duration for duration, _ in program.paints()[first:]]
+        return durations
+
+    def hovers(self, program, box):
+        """The pointer onto a caption button and onto the first device card and off again:
+        each paint is the hover (or its end) of one control."""
+        state = program.state() or {}
+        button = state.get(f"rect.{MINIMISE_BUTTON}")
+        if button is None:
+            print("   hover: the caption button is not in the state file")
+            return
+        left, top, right, bottom = (int(v) for v in button.split(","))
+        # Caption area left of the buttons: no control there reacts to the pointer.
+        away = (max(left - 200, 5), (top + bottom) // 2)
+        self.note("caption-button hover p50/p99", report_durations(
+            "caption-button hover, on and off", self.hover_paints(program, box,
+                                                                   centre(button), away)))
+        if state.get("view") != "device-list" and f"tab_item.{HOME_TAB}" in state:
+            self.run_step(program, box, centre(state[f"tab_item.{HOME_TAB}"]),
+                          ("view", "device-list"))
+            state = program.state() or {}
+        if "card.0" in state:
+            self.note("device-card hover p50/p99", report_durations(
+                "device-card hover, on and off", self.hover_paints(program, box,
+                                                                    centre(state["card.0"]),
+                                                                    away)))
+        else:
+            print("   hover: no device card in the state file")
 
     def tour(self, program, has_state):
         """The steps of one tour, each (what, client point to click or None to hide and show
@@ -617,6 +672,9 @@ class Bench:
             server_rates = (switch_rates(server_before, thread_switches(server), elapsed)
                             if server else [])
             visible = self.screen.find_window(WINDOW_TITLE) is not None
+            main_thread = min(program_rates)[2] if program_rates else 0.0
+            self.note(f"idle wake-ups {label}: main thread / program",
+                      f"{main_thread:.1f}/s / {sum(rate for *_, rate in program_rates):.1f}/s")
             print(f"   {label}: program {sum(rate for *_, rate in program_rates):.1f}/s over "
                   f"{len(program_rates)} threads, wineserver "
                   f"{sum(rate for *_, rate in server_rates):.1f}/s; window "
@@ -717,12 +775,27 @@ def centre(rectangle):
 
 
 def report_durations(label, durations):
+    """Prints the durations' spread; returns "p50 / p99" for the summary."""
     if not durations:
         print(f"   {label}: none")
-        return
+        return "none"
     values = [duration / 1000 for duration in durations]
     print(f"   {label}: p50 {percentile(values, 0.5):.2f} ms, p99 "
           f"{percentile(values, 0.99):.2f} ms, max {max(values):.2f} ms ({len(values)} paints)")
+    return f"{percentile(values, 0.5):.2f} / {percentile(values, 0.99):.2f} ms"
+
+
+def print_side_by_side(columns):
+    """columns: [(label, {figure: value})]; one row per figure, in first-seen order."""
+    rows = []
+    for _, figures in columns:
+        rows += [name for name in figures if name not in rows]
+    width = max(len(name) for name in rows) if rows else 10
+    print("== side by side")
+    print("   " + "".join([f"{'':<{width}}"] + [f"  {label:<34}" for label, _ in columns]))
+    for name in rows:
+        print("   " + "".join([f"{name:<{width}}"] +
+                              [f"  {figures.get(name, '-'):<34}" for _, figures in columns]))
 
 
 def main():
@@ -730,6 +803,9 @@ def main():
     build_root = pathlib.Path(os.environ.get("TAVIK_BUILD_ROOT", ROOT / "build"))
     parser.add_argument("--exe", type=pathlib.Path,
                         default=build_root / "win" / "out" / PROCESS_NAME)
+    parser.add_argument("--before", type=pathlib.Path,
+                        help="another build of the program, measured first in the same run "
+                             "and printed beside --exe")
     parser.add_argument("--runs", type=int, default=7, help="warm start-up runs")
     parser.add_argument("--tours", type=int, default=5)
     parser.add_argument("--reshows", type=int, default=3,
@@ -742,9 +818,13 @@ def main():
     unknown = [section for section in sections if section not in SECTIONS]
     if unknown:
         parser.error(f"unknown section {unknown[0]}: choose from {', '.join(SECTIONS)}")
-    if not options.exe.is_file():
-        print(f"no program at {options.exe}: build the Windows tree first", file=sys.stderr)
-        return 2
+    programs = [("this build", options.exe)]
+    if options.before:
+        programs = [("before", options.before), ("after", options.exe)]
+    for _, exe in programs:
+        if not exe.is_file():
+            print(f"no program at {exe}: build the Windows tree first", file=sys.stderr)
+            return 2
     for tool in ("wine", "wineserver", "Xvfb", "xdotool"):
         if shutil.which(tool) is None:
             print(f"{tool} is missing", file=sys.stderr)
@@ -756,11 +836,16 @@ def main():
         screen = Screen(session.env["DISPLAY"])
         wine = subprocess.run(["wine", "--version"], capture_output=True, text=True,
                               env=session.env).stdout.strip()
-        print(f"main window bench: {options.exe}, {wine}, display {session.env['DISPLAY']}, "
-              f"{os.cpu_count()} cores, load {load_average()}")
-        bench = Bench(options, session, screen, work)
-        for section in sections:
-            getattr(bench, section)()
+        columns = []
+        for label, exe in programs:
+            options.exe = exe
+            print(f"main window bench ({label}): {exe}, {wine}, display "
+                  f"{session.env['DISPLAY']}, {os.cpu_count()} cores, load {load_average()}")
+            bench = Bench(options, session, screen, work)
+            for section in sections:
+                getattr(bench, section)()
+            columns.append((label, bench.figures))
+        print_side_by_side(columns)
     finally:
         session.stop()
         shutil.rmtree(work, ignore_errors=True)

@@ -3,7 +3,6 @@
 #include <windows.h>
 #include <gdiplus.h>
 
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -59,7 +58,6 @@ private:
     int EntryAt(POINT point) const;
     void Paint(HDC cache);
 
-    mutable std::recursive_mutex m_itemLock;  // guards m_entries, m_selected
     std::vector<Entry> m_entries;
     int m_hover = -1;
     int m_selected = -1;
@@ -113,7 +111,6 @@ private:
     int EntryAt(POINT point) const;
     void Paint(HDC cache);
 
-    mutable std::recursive_mutex m_itemLock;  // guards m_entries, m_selected
     std::vector<Entry> m_entries;
     int m_hover = -1;
     int m_selected = -1;
@@ -162,7 +159,6 @@ private:
     int EntryAt(POINT point) const;
     void Paint(HDC cache);
 
-    mutable std::recursive_mutex m_itemLock;  // guards m_entries, m_selected
     std::vector<Entry> m_entries;
     int m_hover = -1;
     int m_selected = -1;
