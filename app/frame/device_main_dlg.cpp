@@ -295,6 +295,9 @@ LRESULT DeviceMainDlg::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
             if (RetryUnappliedAt(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)})) {
                 return 0;
             }
+            // A click may open a drop-down list or an edit that notifies nobody; the state
+            // file shows it all the same.
+            NoteChange();
             break;
         case WM_ACTIVATE:
             // A capture never outlives the window's focus: the user is typing elsewhere.

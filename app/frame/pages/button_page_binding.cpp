@@ -96,7 +96,7 @@ void ButtonPageBinding::Create(Orvo::MTabLayout& tab, HWND window) {
     for (const UINT field : {id::kPathEdit, id::kKeyField, id::kRepeatCount}) {
         auto* edit = MakeControl<Orvo::MEdit>(tab, L"MEdit", field);
         if (edit != nullptr) {
-            edit->SetImage(L"img_edit.png", 1);
+            edit->SetImage(L"img_edit.png", 4);
             UseLanguageFont(*edit);
             edit->SetFontWidth(page_style::kBodySize);
             edit->SetTextColor(page_style::kWhite);
@@ -105,10 +105,6 @@ void ButtonPageBinding::Create(Orvo::MTabLayout& tab, HWND window) {
         m_controls[field] = edit;
     }
     m_keyField = dynamic_cast<Orvo::MEdit*>(m_controls[id::kKeyField]);
-    if (m_keyField != nullptr) {
-        // The key comes from the capture; typed characters would only garble its name.
-        m_keyField->SetReadOnly(true);
-    }
     if (auto* repeat = dynamic_cast<Orvo::MEdit*>(m_controls[id::kRepeatCount])) {
         repeat->SetNumberOnly(true);
         repeat->SetEditText(L"1");
@@ -226,6 +222,13 @@ void ButtonPageBinding::OnControlNotify(UINT controlId, UINT code, WPARAM wParam
     if (m_logic) {
         m_logic->OnControlNotify(static_cast<int>(controlId), static_cast<int>(code),
                                  static_cast<int>(wParam));
+    }
+    if (controlId == id::kKeyField && code == Orvo::kNotifyEditOpened && m_keyField != nullptr) {
+        // The open field shows the captured key's name; the characters the key also types
+        // would only garble it.
+        if (Orvo::CEditWnd* edit = m_keyField->GetEditWindow()) {
+            ::SendMessageW(edit->GetSafeHwnd(), EM_SETREADONLY, TRUE, 0);
+        }
     }
 }
 

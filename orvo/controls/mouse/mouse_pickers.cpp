@@ -372,6 +372,11 @@ int MouseCtrl::GetItemCount() const {
     return static_cast<int>(m_entries.size());
 }
 
+std::wstring MouseCtrl::GetItemText(int index) const {
+    std::lock_guard<std::recursive_mutex> guard(m_itemLock);
+    return FieldAt(m_entries, index, &Entry::text, std::wstring());
+}
+
 void MouseCtrl::SetItemText(int index, const wchar_t* text) {
     {
         std::lock_guard<std::recursive_mutex> guard(m_itemLock);

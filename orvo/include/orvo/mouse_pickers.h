@@ -82,6 +82,8 @@ public:
     int GetSelectItem() const;
     int GetItemCount() const;
     void SetItemText(int index, const wchar_t* text);
+    // "" out of range.
+    std::wstring GetItemText(int index) const;
     // The text of the first entry with that key value; repaints in any case. Returns 1.
     int SetItemKeyDesc(int keyValue, const wchar_t* text);
     int GetItemKeyValue(int index) const;
