@@ -458,10 +458,63 @@ def buttons_group(setup, cases):
             cases.run(name, case)
 
 
+# faults: a setting the mouse did not confirm is named in the status bar; a click on it
+# sends it again, and the confirmed send clears it.
+
+FAULT_AT = 15.0  # seconds after the start, as fault_later.txt says
+
+
+def faults_group(setup, cases):
+    with MainWindow(setup, "fault_later.txt", lcid=1033, trace=True) as window:
+        failures = []
+        if not open_device(window, failures) or open_tab(window, PERFORMANCE_TAB,
+                                                         failures) is None:
+            cases.run("the performance tab opens", lambda f: f.extend(failures))
+            return
+        firmware = window.state().get(f"text.{STATUS_CENTRE}", "")
+        # The scenario's clock starts with the program, shortly before its first report.
+        first = trace_lines(window)[0][0] / 1000.0
+        time.sleep(max(0.0, first + FAULT_AT + 2.0 - time.time()))
+
+        def unconfirmed_setting_is_named(failures):
+            click_item(window, 112, 1)(failures)
+            state = window.wait_for_state(
+                lambda s: s.get(f"text.{STATUS_CENTRE}", "").startswith("Report rate: saved, "
+                                                                         "but not applied"), 20)
+            if state is None:
+                failures.append(f"the status bar reads "
+                                f"{window.state().get(f'text.{STATUS_CENTRE}')!r}")
+            if stored_config(setup, "report_rate") != "1":
+                failures.append("the report rate was not stored")
+
+        def a_click_retries_until_the_mouse_confirms(failures):
+            for attempt in range(4):
+                count = len(trace_lines(window))
+                click_control(window, STATUS_CENTRE)(failures)
+                if written_after(window, count,
+                                 lambda r: r.startswith(set_parameter(0x02, 1))) is None:
+                    failures.append(f"click {attempt + 1} did not send the report rate again")
+                    return
+                state = window.wait_for_state(
+                    lambda s: "not applied" not in s.get(f"text.{STATUS_CENTRE}", ""), 3)
+                if state is not None:
+                    if state.get(f"text.{STATUS_CENTRE}") != firmware:
+                        failures.append(f"the status bar reads "
+                                        f"{state.get(f'text.{STATUS_CENTRE}')!r}, not the "
+                                        f"firmware {firmware!r} again")
+                    return
+            failures.append("the setting never cleared")
+
+        cases.run("a setting the mouse did not confirm is named", unconfirmed_setting_is_named)
+        cases.run("a click sends it again; the confirmed send clears it",
+                  a_click_retries_until_the_mouse_confirms)
+
+
 GROUPS = {
     "pictures": pictures_group,
     "performance": performance_group,
     "buttons": buttons_group,
+    "faults": faults_group,
 }
 
 
