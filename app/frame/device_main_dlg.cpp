@@ -97,6 +97,7 @@ DeviceMainDlg::DeviceMainDlg(bool useSimulatedDevices, std::wstring scenarioFile
         m_uiState = std::make_unique<UiStateFile>(statePath);
     }
     m_paintLog = EnvironmentValue(L"TAVIK_PAINT_LOG");
+    m_handlerLog = EnvironmentValue(L"TAVIK_HANDLER_LOG");
 }
 
 DeviceMainDlg::~DeviceMainDlg() {
@@ -554,13 +555,36 @@ long DeviceMainDlg::OnMessage(UINT controlId, UINT code, WPARAM wParam, LPARAM l
             }
             break;
         default:
-            if (m_pageRouter.Route(controlId, code, wParam, lParam)) {
+            if (RoutePageNotification(controlId, code, wParam, lParam)) {
                 NoteChange();
                 return 1;
             }
             break;
     }
     return MDialog::OnMessage(controlId, code, wParam, lParam);
+}
+
+bool DeviceMainDlg::RoutePageNotification(UINT controlId, UINT code, WPARAM wParam,
+                                          LPARAM lParam) {
+    if (m_handlerLog.empty()) {
+        return m_pageRouter.Route(controlId, code, wParam, lParam);
+    }
+    LARGE_INTEGER frequency = {};
+    LARGE_INTEGER start = {};
+    LARGE_INTEGER end = {};
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&start);
+    const bool routed = m_pageRouter.Route(controlId, code, wParam, lParam);
+    QueryPerformanceCounter(&end);
+    if (routed && frequency.QuadPart > 0) {
+        const double microseconds =
+            static_cast<double>(end.QuadPart - start.QuadPart) * 1e6 / frequency.QuadPart;
+        if (FILE* log = _wfopen(m_handlerLog.c_str(), L"a")) {
+            std::fprintf(log, "%.0f %u %u\n", microseconds, controlId, code);
+            std::fclose(log);
+        }
+    }
+    return routed;
 }
 
 void DeviceMainDlg::OnDeviceOpened() {
