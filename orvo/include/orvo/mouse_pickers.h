@@ -88,6 +88,9 @@ public:
     int SetItemKeyDesc(int keyValue, const wchar_t* text);
     int GetItemKeyValue(int index) const;
     void SetScaleValue(float scale);
+    // The width of the call-out labels before scaling (kLabelWidth unless set); a caller
+    // that widens them leaves room beside the picture.
+    void SetLabelWidth(int width);
     // An entry's label relative to the control (empty out of range).
     CRect GetItemRect(int index) const;
 
@@ -120,6 +123,7 @@ private:
     int m_hover = -1;
     int m_selected = -1;
     float m_scale = 1.0f;
+    int m_labelWidth = kLabelWidth;
 };
 
 // The mouse's buttons as rows with the button's name and its current function; the hovered
