@@ -388,6 +388,13 @@ LRESULT DeviceMainDlg::OnSize(UINT type, int cx, int cy) {
     return 1;
 }
 
+LRESULT DeviceMainDlg::OnGetMinMaxInfo(MINMAXINFO* info) {
+    if (info != nullptr) {
+        info->ptMinTrackSize = POINT{kMainWindowWidth, kMainWindowHeight};
+    }
+    return 0;
+}
+
 LRESULT DeviceMainDlg::OnClose() {
     if (ReadRegistryInt(L"exit_mode") == 1) {
         EndApplication();
@@ -564,8 +571,7 @@ long DeviceMainDlg::OnMessage(UINT controlId, UINT code, WPARAM wParam, LPARAM l
     return MDialog::OnMessage(controlId, code, wParam, lParam);
 }
 
-bool DeviceMainDlg::RoutePageNotification(UINT controlId, UINT code, WPARAM wParam,
-                                          LPARAM lParam) {
+bool DeviceMainDlg::RoutePageNotification(UINT controlId, UINT code, WPARAM wParam, LPARAM lParam) {
     if (m_handlerLog.empty()) {
         return m_pageRouter.Route(controlId, code, wParam, lParam);
     }

@@ -77,6 +77,8 @@ public:
     long OnMessage(UINT controlId, UINT code, WPARAM wParam, LPARAM lParam) override;
     void OnTimer(UINT_PTR) override {}
     LRESULT OnSize(UINT type, int cx, int cy) override;
+    // The pages are laid out for 1280 x 780 and up: the window is never sized below it.
+    LRESULT OnGetMinMaxInfo(MINMAXINFO* info) override;
     LRESULT OnClose() override;
     LRESULT OnDestroy() override;
     // Stops the worker (bounded), removes the tray icon, empties the device records and

@@ -27,6 +27,8 @@ BUTTONS_TAB = 2
 PERFORMANCE_TAB = 3
 SETTINGS_TAB = 6
 STATUS_CENTRE = 38
+# The frame's own controls (caption, status bar, tab strip, views), outside every page.
+FRAME_CONTROLS = set(range(30, 63))
 
 
 def trace_lines(window):
@@ -108,24 +110,24 @@ def golden_name(tab, lcid):
 def overlapping(state, tab_page):
     """Pairs of visible controls of a page whose rectangles overlap, and controls that leave
     the page area."""
+    def inside(inner, outer):
+        return (outer[0] <= inner[0] and inner[2] <= outer[2] and outer[1] <= inner[1] and
+                inner[3] <= outer[3])
+
     area = control_rect(state, tab_page)
     boxes = []
+    problems = []
     for key, value in state.items():
         if not key.startswith("rect."):
             continue
         control = int(key.split(".")[1])
         rect = parse_rect(value)
-        if rect is None or state.get(f"visible.{control}") != "1" or control == tab_page:
+        if (rect is None or state.get(f"visible.{control}") != "1" or control == tab_page or
+                control in FRAME_CONTROLS):
             continue
-        if not (area[0] <= rect[0] and rect[2] <= area[2] and area[1] <= rect[1] and
-                rect[3] <= area[3]):
-            continue  # a frame control
+        if not inside(rect, area):
+            problems.append(f"control {control} {rect} leaves the page area {area}")
         boxes.append((control, rect))
-    def inside(inner, outer):
-        return (outer[0] <= inner[0] and inner[2] <= outer[2] and outer[1] <= inner[1] and
-                inner[3] <= outer[3])
-
-    problems = []
     for i, (first, a) in enumerate(boxes):
         for second, b in boxes[i + 1:]:
             # A part of a control (the steps of a number edit) or a layer over it (the
@@ -170,6 +172,23 @@ def pictures_group(setup, cases):
 
                 cases.run(f"{lcid}: tab {tab} looks as its golden picture, nothing overlaps",
                           case)
+
+            def larger_window_keeps_every_page_apart(failures):
+                if not opened or window.resize(1600, 900) != 0:
+                    failures.append("the window could not be made 1600 x 900")
+                    return
+                if window.wait_for_state(lambda s: s["client"] == "1600,900", 10) is None:
+                    failures.append("the window did not take 1600 x 900")
+                    return
+                for tab, page in ((BUTTONS_TAB, 50), (PERFORMANCE_TAB, 51), (SETTINGS_TAB, 55)):
+                    if open_tab(window, tab, failures) is None:
+                        return
+                    time.sleep(0.5)
+                    failures.extend(f"tab {tab}: {problem}"
+                                    for problem in overlapping(window.state(), page))
+
+            cases.run(f"{lcid}: at 1600 x 900 no control of a page overlaps another",
+                      larger_window_keeps_every_page_apart)
 
 
 # performance: each control of the DPI and performance tab and the sleep time, from a real
