@@ -10,12 +10,16 @@
            paints of the pointer moving onto a caption button and onto a device card and off
   idle     wake-ups per second (context switches of every thread) of the program and of the
            server while the program sits hidden in the tray (-autorun), and while shown
+  pages    click -> report: from a real click on a report-rate card (XTest, timed here) to
+           the report's line in the program's trace (--trace=FILE), p50/p99; the page
+           handler's own time from TAVIK_HANDLER_LOG, p99; a page switch's paint (tabs
+           buttons, performance and settings in turn), p50/p99
 
 It prints figures and asserts nothing. Run: bench/main_window_bench.py [--exe PATH]
 [--before PATH] [--runs N] [--tours N] [--reshows N] [--idle-seconds S] [--settle-seconds S]
-[startup] [paint] [idle]. With --before, that build is measured first in the same run and
-a table puts the two side by side. The machine's load is printed beside each section:
-measure when it is low.
+[--clicks N] [startup] [paint] [idle] [pages]. With --before, that build is measured first in the
+same run and a table puts the two side by side. The machine's load is printed beside each
+section: measure when it is low.
 """
 
 import argparse
@@ -39,7 +43,11 @@ HOVER_ROUNDS = 4
 # A step has ended when no paint has been logged for this long.
 PAINT_QUIET_SECONDS = 0.3
 POLL_SECONDS = 0.005
-SECTIONS = ("startup", "paint", "idle")
+SECTIONS = ("startup", "paint", "idle", "pages")
+REPORT_RATE_CARDS = 112
+PAGE_TABS = (2, 3, 6)  # buttons, performance, settings
+# The start of the report that sets the report rate: 06 13 02 00 00 02.
+REPORT_RATE_PREFIX = "> 06 13 02 00 00 02"
 
 
 class XImageFunctions(ctypes.Structure):
@@ -108,6 +116,22 @@ class Screen:
         if not self._display:
             raise RuntimeError(f"cannot open the X display {display}")
         self._root = x.XDefaultRootWindow(self._display)
+        self._xtest = None
+
+    def click(self):
+        """A left click through XTest, flushed; returns the epoch time of its release (the
+        controls act on the release)."""
+        if self._xtest is None:
+            self._xtest = ctypes.CDLL("libXtst.so.6")
+            self._xtest.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint,
+                                                         ctypes.c_int, ctypes.c_ulong]
+            self._x.XFlush.argtypes = [ctypes.c_void_p]
+        self._xtest.XTestFakeButtonEvent(self._display, 1, 1, 0)
+        self._x.XFlush(self._display)
+        time.sleep(0.03)
+        self._xtest.XTestFakeButtonEvent(self._display, 1, 0, 0)
+        self._x.XFlush(self._display)
+        return time.time()
 
     def find_window(self, title):
         """(x, y, width, height) of a viewable top-level window with this title, or None."""
@@ -246,13 +270,17 @@ class Program:
     def __init__(self, session, exe, arguments, work, hooks=True):
         self.paint_log = work / "paint.log"
         self.ui_state = work / "ui-state.txt"
-        for path in (self.paint_log, self.ui_state):
+        self.handler_log = work / "handlers.log"
+        self.trace = work / "trace.txt"
+        for path in (self.paint_log, self.ui_state, self.handler_log, self.trace):
             if path.exists():
                 path.unlink()
         env = dict(session.env)
         if hooks:
             env["TAVIK_PAINT_LOG"] = windows_path(self.paint_log)
             env["TAVIK_UI_STATE"] = windows_path(self.ui_state)
+            env["TAVIK_HANDLER_LOG"] = windows_path(self.handler_log)
+            env["TAVIK_TRACE"] = windows_path(self.trace)
         self.started = time.perf_counter()
         self.process = subprocess.Popen(["wine", str(exe), *arguments], env=env,
                                         stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
@@ -283,6 +311,29 @@ class Program:
             except ValueError:
                 continue
         return lines
+
+    def trace_lines(self):
+        """(epoch seconds, rest of the line) of every report the program traced."""
+        try:
+            text = self.trace.read_text()
+        except OSError:
+            return []
+        lines = []
+        for line in text.splitlines():
+            stamp, _, rest = line.partition(" ")
+            try:
+                lines.append((float(stamp) / 1000.0, rest))
+            except ValueError:
+                continue
+        return lines
+
+    def handler_times(self):
+        """Microseconds of every page handler the program logged."""
+        try:
+            text = self.handler_log.read_text()
+        except OSError:
+            return []
+        return [float(line.split()[0]) for line in text.splitlines() if len(line.split()) == 3]
 
     def state(self):
         try:
@@ -622,6 +673,68 @@ class Bench:
         else:
             print("   hover: no device card in the state file")
 
+    def pages(self):
+        print(f"== pages: click -> report, handler time, page switches (load {load_average()})")
+        program = self.launch()
+        box = None
+        deadline = time.monotonic() + 60
+        while box is None and time.monotonic() < deadline and program.alive():
+            box = self.screen.find_window(WINDOW_TITLE)
+            time.sleep(0.05)
+        opened = box is not None and wait_until(
+            lambda: "card.0" in (program.state() or {}), 20)
+        if opened:
+            self.click(box, centre(program.state()["card.0"]))
+            opened = wait_until(lambda: (program.state() or {}).get("view") == "device", 10)
+        if not opened:
+            print("   the device view never showed")
+            self.finish(program)
+            return
+        time.sleep(1.0)
+        switches = []
+        for _ in range(self.options.tours):
+            for tab in PAGE_TABS:
+                state = program.state() or {}
+                if f"tab_item.{tab}" not in state:
+                    continue
+                logged, reached = self.run_step(program, box, centre(state[f"tab_item.{tab}"]),
+                                                ("tab", str(tab)))
+                if reached and logged:
+                    switches.append(max(duration for duration, _ in logged))
+        report_durations("page switch paint", switches)
+        state = program.state() or {}
+        if f"tab_item.{PAGE_TABS[1]}" in state:
+            self.run_step(program, box, centre(state[f"tab_item.{PAGE_TABS[1]}"]),
+                          ("tab", str(PAGE_TABS[1])))
+            time.sleep(0.5)
+        state = program.state() or {}
+        latencies = []
+        missing = 0
+        for click in range(self.options.clicks):
+            card = state.get(f"item.{REPORT_RATE_CARDS}.{1 + click % 2}")
+            if card is None:
+                break
+            x, y = centre(card)
+            self.xdotool("mousemove", str(box[0] + x), str(box[1] + y))
+            time.sleep(0.15)
+            seen = len(program.trace_lines())
+            clicked = self.screen.click()
+            if not wait_until(lambda: any(rest.startswith(REPORT_RATE_PREFIX)
+                                          for _, rest in program.trace_lines()[seen:]), 3):
+                missing += 1
+                continue
+            sent = next(stamp for stamp, rest in program.trace_lines()[seen:]
+                        if rest.startswith(REPORT_RATE_PREFIX))
+            latencies.append((sent - clicked) * 1e6)
+            time.sleep(0.1)
+        report_durations("click -> report at the mouse", latencies, "clicks")
+        if missing:
+            print(f"   clicks whose report never showed in the trace: {missing}")
+        handlers = program.handler_times()
+        report_durations("page handler's own time", handlers, "notifications")
+        print(f"   load after: {load_average()}")
+        self.finish(program)
+
     def tour(self, program, has_state):
         """The steps of one tour, each (what, client point to click or None to hide and show
         the window, (state key, value) the click should show): the first device card, every
@@ -774,14 +887,15 @@ def centre(rectangle):
     return (left + right) // 2, (top + bottom) // 2
 
 
-def report_durations(label, durations):
+def report_durations(label, durations, counted="paints"):
     """Prints the durations' spread; returns "p50 / p99" for the summary."""
     if not durations:
         print(f"   {label}: none")
         return "none"
     values = [duration / 1000 for duration in durations]
     print(f"   {label}: p50 {percentile(values, 0.5):.2f} ms, p99 "
-          f"{percentile(values, 0.99):.2f} ms, max {max(values):.2f} ms ({len(values)} paints)")
+          f"{percentile(values, 0.99):.2f} ms, max {max(values):.2f} ms ({len(values)} "
+          f"{counted})")
     return f"{percentile(values, 0.5):.2f} / {percentile(values, 0.99):.2f} ms"
 
 
@@ -812,7 +926,9 @@ def main():
                         help="hide-and-show steps in each tour")
     parser.add_argument("--idle-seconds", type=float, default=20)
     parser.add_argument("--settle-seconds", type=float, default=8)
-    parser.add_argument("sections", nargs="*", metavar="startup|paint|idle")
+    parser.add_argument("--clicks", type=int, default=40,
+                        help="report-rate clicks timed to their report")
+    parser.add_argument("sections", nargs="*", metavar="startup|paint|idle|pages")
     options = parser.parse_args()
     sections = options.sections or list(SECTIONS)
     unknown = [section for section in sections if section not in SECTIONS]

@@ -97,6 +97,7 @@ DeviceMainDlg::DeviceMainDlg(bool useSimulatedDevices, std::wstring scenarioFile
         m_uiState = std::make_unique<UiStateFile>(statePath);
     }
     m_paintLog = EnvironmentValue(L"TAVIK_PAINT_LOG");
+    m_handlerLog = EnvironmentValue(L"TAVIK_HANDLER_LOG");
 }
 
 DeviceMainDlg::~DeviceMainDlg() {
@@ -295,6 +296,9 @@ LRESULT DeviceMainDlg::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
             if (RetryUnappliedAt(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)})) {
                 return 0;
             }
+            // A click may open a drop-down list or an edit that notifies nobody; the state
+            // file shows it all the same.
+            NoteChange();
             break;
         case WM_ACTIVATE:
             // A capture never outlives the window's focus: the user is typing elsewhere.
@@ -382,6 +386,13 @@ LRESULT DeviceMainDlg::OnSize(UINT type, int cx, int cy) {
     SetCaptionRect(Orvo::CRect(1, 1, client.right - 1, 50));
     NoteChange();
     return 1;
+}
+
+LRESULT DeviceMainDlg::OnGetMinMaxInfo(MINMAXINFO* info) {
+    if (info != nullptr) {
+        info->ptMinTrackSize = POINT{kMainWindowWidth, kMainWindowHeight};
+    }
+    return 0;
 }
 
 LRESULT DeviceMainDlg::OnClose() {
@@ -554,13 +565,35 @@ long DeviceMainDlg::OnMessage(UINT controlId, UINT code, WPARAM wParam, LPARAM l
             }
             break;
         default:
-            if (m_pageRouter.Route(controlId, code, wParam, lParam)) {
+            if (RoutePageNotification(controlId, code, wParam, lParam)) {
                 NoteChange();
                 return 1;
             }
             break;
     }
     return MDialog::OnMessage(controlId, code, wParam, lParam);
+}
+
+bool DeviceMainDlg::RoutePageNotification(UINT controlId, UINT code, WPARAM wParam, LPARAM lParam) {
+    if (m_handlerLog.empty()) {
+        return m_pageRouter.Route(controlId, code, wParam, lParam);
+    }
+    LARGE_INTEGER frequency = {};
+    LARGE_INTEGER start = {};
+    LARGE_INTEGER end = {};
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&start);
+    const bool routed = m_pageRouter.Route(controlId, code, wParam, lParam);
+    QueryPerformanceCounter(&end);
+    if (routed && frequency.QuadPart > 0) {
+        const double microseconds =
+            static_cast<double>(end.QuadPart - start.QuadPart) * 1e6 / frequency.QuadPart;
+        if (FILE* log = _wfopen(m_handlerLog.c_str(), L"a")) {
+            std::fprintf(log, "%.0f %u %u\n", microseconds, controlId, code);
+            std::fclose(log);
+        }
+    }
+    return routed;
 }
 
 void DeviceMainDlg::OnDeviceOpened() {

@@ -77,6 +77,8 @@ public:
     long OnMessage(UINT controlId, UINT code, WPARAM wParam, LPARAM lParam) override;
     void OnTimer(UINT_PTR) override {}
     LRESULT OnSize(UINT type, int cx, int cy) override;
+    // The pages are laid out for 1280 x 780 and up: the window is never sized below it.
+    LRESULT OnGetMinMaxInfo(MINMAXINFO* info) override;
     LRESULT OnClose() override;
     LRESULT OnDestroy() override;
     // Stops the worker (bounded), removes the tray icon, empties the device records and
@@ -135,6 +137,9 @@ private:
     void OnFactoryReset();
     void OnCaptionButton(UINT controlId);
     void QueueJob(int jobCode);
+    // Passes a notification to the page that owns the control; its time goes to the handler
+    // log when one is asked for.
+    bool RoutePageNotification(UINT controlId, UINT code, WPARAM wParam, LPARAM lParam);
     // A send job ended on the worker: an unconfirmed setting is named in the status bar.
     void OnJobResult(int jobCode, bool confirmed);
     // The status bar's centre: the unapplied setting, else the firmware versions.
@@ -179,6 +184,7 @@ private:
     std::wstring m_receiverVersion;
     std::wstring m_applicationVersion;
     std::wstring m_paintLog;
+    std::wstring m_handlerLog;  // TAVIK_HANDLER_LOG: the time of every page handler
 
     // Frame controls: owned by the paint manager.
     Orvo::MPicture* m_background = nullptr;

@@ -7,6 +7,7 @@
 #include "app/frame/ui_state_file.h"
 #include "orvo/buttons.h"
 #include "orvo/combo_box.h"
+#include "orvo/combo_popup.h"
 #include "orvo/control_font.h"
 #include "orvo/device_list.h"
 #include "orvo/dialog.h"
@@ -17,6 +18,7 @@
 #include "orvo/list_base.h"
 #include "orvo/mouse_pickers.h"
 #include "orvo/number_edit.h"
+#include "orvo/paint_manager.h"
 #include "orvo/palette.h"
 #include "orvo/progress.h"
 #include "orvo/slider.h"
@@ -29,7 +31,8 @@ namespace {
 // What a list-like control reports: its selection and its items' rectangles.
 struct Items {
     int selected = -1;
-    std::vector<RECT> rects;  // client coordinates; empty rectangles are left out
+    std::vector<RECT> rects;          // client coordinates; empty rectangles are left out
+    std::vector<std::wstring> texts;  // what each item reads, where the control tells
 };
 
 // Items whose rectangles the control gives relative to itself.
@@ -46,6 +49,30 @@ Items RelativeItems(const Control& control, int count, int selected) {
     return items;
 }
 
+// The rows of a combo box's open drop-down list, in the client coordinates of the combo's
+// window; none while it is closed.
+void AddOpenComboRows(Orvo::MComboBox& combo, Items& items) {
+    Orvo::CComboBoxWnd* popup = combo.GetDropDown();
+    Orvo::CComboBoxList* list = popup != nullptr ? popup->GetList() : nullptr;
+    Orvo::PaintManager* manager = combo.GetManager();
+    if (list == nullptr || manager == nullptr || popup->GetSafeHwnd() == nullptr) {
+        return;
+    }
+    const Orvo::CRect& area = list->GetRect();
+    const int rowHeight = Orvo::CComboBoxList::kRowHeight;
+    for (int i = 0; i < list->GetItemCount(); ++i) {
+        RECT row{area.left, area.top + i * rowHeight - list->GetRowOffset(), area.right,
+                 area.top + (i + 1) * rowHeight - list->GetRowOffset()};
+        if (row.top < area.top || row.bottom > area.bottom) {
+            items.rects.push_back(RECT{});  // scrolled out of sight
+            continue;
+        }
+        ::MapWindowPoints(popup->GetSafeHwnd(), manager->GetPaintWnd(),
+                          reinterpret_cast<POINT*>(&row), 2);
+        items.rects.push_back(row);
+    }
+}
+
 // The selection and items of a list-like control; false for other controls.
 bool ListItems(Orvo::MControl& control, Items& items) {
     if (auto* stages = dynamic_cast<Orvo::DPIControl*>(&control)) {
@@ -60,10 +87,16 @@ bool ListItems(Orvo::MControl& control, Items& items) {
     }
     if (auto* rates = dynamic_cast<Orvo::ReporteCtrl*>(&control)) {
         items = RelativeItems(*rates, rates->GetItemCount(), rates->GetSelectItem());
+        for (int i = 0; i < rates->GetItemCount(); ++i) {
+            items.texts.push_back(rates->GetItemKeyName(i));
+        }
         return true;
     }
     if (auto* buttons = dynamic_cast<Orvo::MouseCtrl*>(&control)) {
         items = RelativeItems(*buttons, buttons->GetItemCount(), buttons->GetSelectItem());
+        for (int i = 0; i < buttons->GetItemCount(); ++i) {
+            items.texts.push_back(buttons->GetItemText(i));
+        }
         return true;
     }
     if (auto* keys = dynamic_cast<Orvo::MouseKeyCtrl*>(&control)) {
@@ -72,6 +105,9 @@ bool ListItems(Orvo::MControl& control, Items& items) {
     }
     if (auto* functions = dynamic_cast<Orvo::KeyFuncList*>(&control)) {
         items = RelativeItems(*functions, functions->GetItemCount(), functions->GetSelectItem());
+        for (int i = 0; i < functions->GetItemCount(); ++i) {
+            items.texts.push_back(functions->GetItemText(i));
+        }
         return true;
     }
     if (auto* devices = dynamic_cast<Orvo::CDeviceList*>(&control)) {
@@ -91,6 +127,10 @@ bool ListItems(Orvo::MControl& control, Items& items) {
     }
     if (auto* combo = dynamic_cast<Orvo::MComboBox*>(&control)) {
         items.selected = combo->GetCurSel();
+        AddOpenComboRows(*combo, items);
+        for (int i = 0; i < combo->GetItemCount(); ++i) {
+            items.texts.push_back(combo->GetItemText(i));
+        }
         return true;
     }
     if (auto* rows = dynamic_cast<Orvo::RowListBase*>(&control)) {
@@ -162,6 +202,9 @@ void AddControl(UiStateFile& state, Orvo::MControl& control, const std::string& 
                 state.AddRect(prefix + "item." + id + "." + std::to_string(i), item.left, item.top,
                               item.right, item.bottom);
             }
+        }
+        for (size_t i = 0; i < items.texts.size(); ++i) {
+            state.Add(prefix + "item_text." + id + "." + std::to_string(i), items.texts[i]);
         }
     } else if (CheckState(control, checked)) {
         state.Add(prefix + "value." + id, checked);

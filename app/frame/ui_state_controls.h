@@ -20,7 +20,9 @@ class UiStateFile;
 //   visible.<id>=0|1          shown, with every container above it
 //   value.<id>=...            0/1 of checks, radios and switches; the selected index of lists,
 //                             combos, tabs and card rows; the text of edits; a slider's position
-//   item.<id>.<n>=l,t,r,b     each item of a list-like control, in client coordinates
+//   item.<id>.<n>=l,t,r,b     each item of a list-like control, in client coordinates (the rows
+//                             of a combo box while its list is open)
+//   item_text.<id>.<n>=...    what each item reads, where the control tells
 //   text.<id>=...             the text of a labelled control, when it has one
 // A control whose id was written already under this prefix (a part of a composite control
 // that reuses an id) is left out.

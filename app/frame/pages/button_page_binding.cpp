@@ -35,7 +35,11 @@ constexpr Orvo::Argb kCardColour{0xFF1C2027};
 // Design pixels of the buttons tab (the page area at 1280 x 780 is 1079 x 655).
 constexpr int kPictureWidth = 360;
 constexpr int kPictureHeight = 392;
-constexpr int kCardLeft = 448;
+// The call-outs are wider than the description's 66 pixels, so "Shift + Ctrl + A" reads
+// whole; they reach this far beyond the picture on either side.
+constexpr int kCallOutWidth = 110;
+constexpr int kCallOutMargin = kCallOutWidth - Orvo::MouseCtrl::kLabelWidth;
+constexpr int kCardLeft = 24 + kCallOutMargin + kPictureWidth + kCallOutMargin + 16;
 constexpr int kCardTop = 16;
 constexpr int kCardBottom = 639;
 constexpr int kPadding = 16;
@@ -57,6 +61,7 @@ void ButtonPageBinding::Create(Orvo::MTabLayout& tab, HWND window) {
     m_mouseControl = MakeControl<Orvo::MouseCtrl>(tab, L"MouseCtrl", id::kMouseButtons);
     if (m_mouseControl != nullptr) {
         m_mouseControl->SetImage(L"img_key_bkg.png", 4);
+        m_mouseControl->SetLabelWidth(kCallOutWidth);
     }
     m_mouseButtons = MouseButtonAdapter(m_mouseControl);
     m_controls[id::kMouseButtons] = m_mouseControl;
@@ -96,7 +101,7 @@ void ButtonPageBinding::Create(Orvo::MTabLayout& tab, HWND window) {
     for (const UINT field : {id::kPathEdit, id::kKeyField, id::kRepeatCount}) {
         auto* edit = MakeControl<Orvo::MEdit>(tab, L"MEdit", field);
         if (edit != nullptr) {
-            edit->SetImage(L"img_edit.png", 1);
+            edit->SetImage(L"img_edit.png", 4);
             UseLanguageFont(*edit);
             edit->SetFontWidth(page_style::kBodySize);
             edit->SetTextColor(page_style::kWhite);
@@ -105,10 +110,6 @@ void ButtonPageBinding::Create(Orvo::MTabLayout& tab, HWND window) {
         m_controls[field] = edit;
     }
     m_keyField = dynamic_cast<Orvo::MEdit*>(m_controls[id::kKeyField]);
-    if (m_keyField != nullptr) {
-        // The key comes from the capture; typed characters would only garble its name.
-        m_keyField->SetReadOnly(true);
-    }
     if (auto* repeat = dynamic_cast<Orvo::MEdit*>(m_controls[id::kRepeatCount])) {
         repeat->SetNumberOnly(true);
         repeat->SetEditText(L"1");
@@ -184,6 +185,10 @@ void ButtonPageBinding::ClearMouseButtons() {
 void ButtonPageBinding::AddMouseButton(const std::wstring& name, int keyValue, int direction,
                                        POINT from, POINT to) {
     if (m_mouseControl != nullptr) {
+        // The description's points are on the picture; the call-outs' control starts the
+        // margin further left.
+        from.x += kCallOutMargin;
+        to.x += kCallOutMargin;
         m_mouseControl->AddItem(name.c_str(), keyValue, direction == 1 ? 1 : 0, from, to);
     }
 }
@@ -227,6 +232,13 @@ void ButtonPageBinding::OnControlNotify(UINT controlId, UINT code, WPARAM wParam
         m_logic->OnControlNotify(static_cast<int>(controlId), static_cast<int>(code),
                                  static_cast<int>(wParam));
     }
+    if (controlId == id::kKeyField && code == Orvo::kNotifyEditOpened && m_keyField != nullptr) {
+        // The open field shows the captured key's name; the characters the key also types
+        // would only garble it.
+        if (Orvo::CEditWnd* edit = m_keyField->GetEditWindow()) {
+            ::SendMessageW(edit->GetSafeHwnd(), EM_SETREADONLY, TRUE, 0);
+        }
+    }
 }
 
 Orvo::MControl* ButtonPageBinding::At(UINT controlId) const {
@@ -237,8 +249,9 @@ Orvo::MControl* ButtonPageBinding::At(UINT controlId) const {
 void ButtonPageBinding::Layout(const Box& pageArea, double scale) {
     const PageGrid grid(pageArea, scale);
     const int width = grid.DesignWidth();
-    // The mouse picture keeps its pixels, centred in the left column; its call-outs follow it.
-    const int pictureLeft = 24 + (kCardLeft - 24 - kPictureWidth) / 2;
+    // The mouse picture keeps its pixels, in the left column with room for the call-outs,
+    // which lie over it and beside it.
+    const int pictureLeft = 24 + kCallOutMargin;
     const int pictureTop = (655 - kPictureHeight) / 2;
     const Orvo::CRect picture = grid.Place(pictureLeft, pictureTop, 0, 0);
     const Orvo::CRect pictureRect(picture.left, picture.top, picture.left + kPictureWidth,
@@ -247,7 +260,9 @@ void ButtonPageBinding::Layout(const Box& pageArea, double scale) {
         m_picture->SetRect(pictureRect);
     }
     if (m_mouseControl != nullptr) {
-        m_mouseControl->SetRect(pictureRect);
+        m_mouseControl->SetRect(Orvo::CRect(pictureRect.left - kCallOutMargin, pictureRect.top,
+                                            pictureRect.right + kCallOutMargin,
+                                            pictureRect.bottom));
     }
 
     const int cardRight = width - 24;

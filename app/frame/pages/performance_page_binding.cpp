@@ -191,7 +191,7 @@ void PerformancePageBinding::CreateRateCard(Orvo::MTabLayout& tab) {
     AddLabel(tab, kResponseTimeLabel, kResponseTimeText, page_style::kBodySize);
     auto* responseTime = MakeControl<Orvo::NumberEdit>(tab, L"NumberEdit", id::kResponseTime);
     if (responseTime != nullptr) {
-        responseTime->SetImage(L"img_edit.png", 1);
+        responseTime->SetImage(L"img_edit.png", 4);
         responseTime->SetTextColor(page_style::kWhite);
         responseTime->SetFontWidth(page_style::kBodySize);
     }

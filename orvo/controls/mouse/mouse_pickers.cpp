@@ -350,6 +350,11 @@ int MouseCtrl::GetItemCount() const {
     return static_cast<int>(m_entries.size());
 }
 
+std::wstring MouseCtrl::GetItemText(int index) const {
+    std::lock_guard<std::recursive_mutex> guard(m_itemLock);
+    return FieldAt(m_entries, index, &Entry::text, std::wstring());
+}
+
 void MouseCtrl::SetItemText(int index, const wchar_t* text) {
     {
         if (!ReplaceText(m_entries, index, &Entry::text, text)) {
@@ -381,6 +386,15 @@ CRect MouseCtrl::GetItemRect(int index) const {
     return FieldAt(m_entries, index, &Entry::label, CRect());
 }
 
+void MouseCtrl::SetLabelWidth(int width) {
+    {
+        std::lock_guard<std::recursive_mutex> guard(m_itemLock);
+        m_labelWidth = width > 0 ? width : kLabelWidth;
+        Layout();
+    }
+    UpdateControl(TRUE);
+}
+
 void MouseCtrl::Layout() {
     // Computed in pixels times the scale and cut to whole pixels at the end.
     const float s = m_scale;
@@ -392,9 +406,9 @@ void MouseCtrl::Layout() {
         const float by = entry.b.y * s;
         if (entry.side == 1) {
             entry.label = CRect(cut(bx + s), cut(by - kLabelHalfHeight * s),
-                                cut(bx + (kLabelWidth + 1) * s), cut(by + kLabelHalfHeight * s));
+                                cut(bx + (m_labelWidth + 1) * s), cut(by + kLabelHalfHeight * s));
         } else {
-            entry.label = CRect(cut(ax - (kLabelWidth + 1) * s), cut(ay - kLabelHalfHeight * s),
+            entry.label = CRect(cut(ax - (m_labelWidth + 1) * s), cut(ay - kLabelHalfHeight * s),
                                 cut(ax - s), cut(ay + kLabelHalfHeight * s));
         }
     }

@@ -80,10 +80,15 @@ public:
     int GetSelectItem() const;
     int GetItemCount() const;
     void SetItemText(int index, const wchar_t* text);
+    // "" out of range.
+    std::wstring GetItemText(int index) const;
     // The text of the first entry with that key value; repaints in any case. Returns 1.
     int SetItemKeyDesc(int keyValue, const wchar_t* text);
     int GetItemKeyValue(int index) const;
     void SetScaleValue(float scale);
+    // The width of the call-out labels before scaling (kLabelWidth unless set); a caller
+    // that widens them leaves room beside the picture.
+    void SetLabelWidth(int width);
     // An entry's label relative to the control (empty out of range).
     CRect GetItemRect(int index) const;
 
@@ -115,6 +120,7 @@ private:
     int m_hover = -1;
     int m_selected = -1;
     float m_scale = 1.0f;
+    int m_labelWidth = kLabelWidth;
 };
 
 // The mouse's buttons as rows with the button's name and its current function; the hovered
