@@ -92,8 +92,7 @@ TEST(CommandLine, TraceFileFromTheOptionOrTheEnvironment) {
         const wchar_t* file;
     } cases[] = {
         {L"--simulate --trace=C:\\t\\reports.txt -autorun", L"C:\\t\\reports.txt"},
-        {L"--trace=\"C:\\my traces\\reports.txt\" --simulate",
-         L"C:\\my traces\\reports.txt"},
+        {L"--trace=\"C:\\my traces\\reports.txt\" --simulate", L"C:\\my traces\\reports.txt"},
         {L"--simulate=C:\\s\\plug.txt", L""},
         {L"--trace", L""},
         {nullptr, L""},
