@@ -85,6 +85,28 @@ TEST(CommandLine, SimulationScenarioFromTheOptionOrTheEnvironment) {
     SetEnvironmentVariableW(L"TAVIK_SIMULATE", nullptr);
 }
 
+TEST(CommandLine, TraceFileFromTheOptionOrTheEnvironment) {
+    SetEnvironmentVariableW(L"TAVIK_TRACE", nullptr);
+    const struct {
+        const wchar_t* commandLine;
+        const wchar_t* file;
+    } cases[] = {
+        {L"--simulate --trace=C:\\t\\reports.txt -autorun", L"C:\\t\\reports.txt"},
+        {L"--trace=\"C:\\my traces\\reports.txt\" --simulate", L"C:\\my traces\\reports.txt"},
+        {L"--simulate=C:\\s\\plug.txt", L""},
+        {L"--trace", L""},
+        {nullptr, L""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(TraceFile(c.commandLine), c.file);
+    }
+    SetEnvironmentVariableW(L"TAVIK_TRACE", L"D:\\reports.txt");
+    EXPECT_EQ(TraceFile(L"--simulate"), L"D:\\reports.txt");
+    EXPECT_EQ(TraceFile(L"--trace=E:\\first.txt"), L"E:\\first.txt")
+        << "the command line goes before the environment";
+    SetEnvironmentVariableW(L"TAVIK_TRACE", nullptr);
+}
+
 TEST(Language, OnlySimplifiedChineseSurvivesNormalisation) {
     EXPECT_EQ(NormaliseLanguageId(2052), 2052);
     for (int other : {0, 1033, 1041, 1028, 3076, -1}) {
