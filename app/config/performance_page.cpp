@@ -360,8 +360,9 @@ void PerformancePage::OnResponseTimeNotify(int code) {
     if (DecimalText(value) != text) {
         field.SetText(DecimalText(value));
     }
-    const bool stored = m_context.SetConfig(L"button_respondtime", value);
-    if (code == notify_code::kClicked && Saved(stored)) {
+    // A typed value closed with Enter is sent as well as a stepped one: a value that only
+    // reached the store would look set while the mouse kept its old response time.
+    if (Saved(m_context.SetConfig(L"button_respondtime", value))) {
         m_context.QueueJob(job::kSendButtonRespondTime);
     }
 }

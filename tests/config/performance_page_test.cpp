@@ -258,7 +258,7 @@ struct ResponseTimeCase {
     const wchar_t* stored;
 };
 
-TEST_F(PerformancePageTest, ResponseTimeIsKeptWithin1To50) {
+TEST_F(PerformancePageTest, ResponseTimeIsKeptWithin1To50AndSentWhetherTypedOrStepped) {
     const ResponseTimeCase cases[] = {{L"0", L"1"},    {L"-7", L"1"},  {L"51", L"50"},
                                       {L"900", L"50"}, {L"20", L"20"}, {L"abc", L"1"}};
     for (const ResponseTimeCase& test : cases) {
@@ -269,9 +269,7 @@ TEST_F(PerformancePageTest, ResponseTimeIsKeptWithin1To50) {
             m_page.OnControlNotify(id::kResponseTime, code);
             EXPECT_EQ(Stored(L"button_respondtime"), test.stored);
             EXPECT_EQ(m_view.texts[id::kResponseTime].textState, test.stored);
-            EXPECT_EQ(Jobs(), code == notify_code::kClicked
-                                  ? std::vector<int>{job::kSendButtonRespondTime}
-                                  : std::vector<int>{});
+            EXPECT_EQ(Jobs(), std::vector<int>{job::kSendButtonRespondTime});
         }
     }
 }
