@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -205,6 +206,24 @@ TEST_F(TavikctlTest, ReadPrintsVersionsBatteryAndEveryKey) {
     EXPECT_EQ(result.out.back(), "notify_fardistance=1");
     // The full read stored what the mouse holds.
     EXPECT_EQ(Stored(L"sensor_flag"), L"53");
+}
+
+// The full read refreshes the light page as the window's does: the profile gets its four
+// light rows (the mouse's own values for modes 1 to 3), and its export carries them.
+TEST_F(TavikctlTest, ReadGivesTheProfileItsLightsAndTheExportWritesThem) {
+    ASSERT_EQ(Run({"--simulate", "read"}).status, 0);
+    {
+        SettingsDatabase database;
+        ASSERT_TRUE(database.OpenForModel(m_temp.Wide(), L"tavik_mouse"));
+        EXPECT_EQ(database.CountProfileLights(1), 4);
+    }
+    const std::filesystem::path exported = m_temp.Path() / "lit.xml";
+    ASSERT_EQ(Run({"--simulate", "profile", "export", "1", exported.u8string()}).status, 0);
+    std::ifstream file(exported, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(file)),
+                           std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("<Lightitems lightmode=\"1\">"), std::string::npos) << text;
+    EXPECT_NE(text.find("<item light_mode=\"3\""), std::string::npos) << text;
 }
 
 TEST_F(TavikctlTest, FactoryResetResetsTheProfileAndReadsTheMouseAgain) {
