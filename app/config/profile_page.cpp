@@ -14,6 +14,55 @@ namespace {
 
 constexpr int kNoDeviceTitle = 576;
 constexpr int kNoDeviceMessage = 57;
+constexpr int kProfileAppliedText = 860;
+constexpr int kProfileNotAppliedText = 861;
+constexpr int kPartSeparatorText = 872;
+
+// The language text naming the part of a profile that a job sends.
+int PartText(int jobCode) {
+    switch (jobCode) {
+        case job::kSendDpiStages:
+            return 862;
+        case job::kSendReportRate:
+            return 863;
+        case job::kSendSensorFlag:
+            return 864;
+        case job::kSendButtonRespondTime:
+            return 865;
+        case job::kSendScrollFlag:
+            return 866;
+        case job::kSendLiftoffHeight:
+            return 867;
+        case job::kSendHighspeedMode:
+            return 868;
+        case job::kSendSleepTimes:
+            return 869;
+        case job::kSendKeyTable:
+            return 870;
+        case job::kSendLight:
+            return 871;
+        default:
+            return 0;
+    }
+}
+
+// The pattern with each "%s" replaced by the next value in turn; the values are never read
+// as patterns themselves.
+std::wstring Fill(const std::wstring& pattern, const std::vector<std::wstring>& values) {
+    std::wstring text;
+    size_t next = 0;
+    size_t from = 0;
+    while (true) {
+        const size_t at = pattern.find(L"%s", from);
+        if (at == std::wstring::npos || next == values.size()) {
+            text += pattern.substr(from);
+            return text;
+        }
+        text += pattern.substr(from, at - from);
+        text += values[next++];
+        from = at + 2;
+    }
+}
 
 }  // namespace
 
@@ -105,6 +154,25 @@ void ProfilePage::OnProfileRequest(int wParam, int lParam) {
         default:
             break;
     }
+}
+
+std::wstring ProfileAppliedText(const std::wstring& profileName, const std::vector<int>& failedJobs,
+                                const std::function<std::wstring(int number)>& texts) {
+    if (failedJobs.empty()) {
+        return Fill(texts(kProfileAppliedText), {profileName});
+    }
+    std::wstring parts;
+    for (const int jobCode : failedJobs) {
+        const int part = PartText(jobCode);
+        if (part == 0) {
+            continue;
+        }
+        if (!parts.empty()) {
+            parts += texts(kPartSeparatorText);
+        }
+        parts += texts(part);
+    }
+    return Fill(texts(kProfileNotAppliedText), {profileName, parts});
 }
 
 ProfileDialogLogic::ProfileDialogLogic(SettingsDatabase& store, int currentProfile,

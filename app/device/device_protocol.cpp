@@ -22,7 +22,6 @@ namespace {
 constexpr int kDeviceInformationTries = 5;
 constexpr int kDeviceInformationPauseMs = 20;
 constexpr int kFactoryResetSettleMs = 3000;
-constexpr int kLightAfterSettingsPauseMs = 1000;
 constexpr int kMacroChunkPauseMs = 10;
 constexpr int kCableConnectionMode = 3;
 constexpr unsigned char kReceiverAnswered = 1;
@@ -375,32 +374,44 @@ bool DeviceProtocol::SendPairing() {
     return m_device.SendCommand(report, true);
 }
 
-void DeviceProtocol::SendAllSettings() {
+std::vector<int> DeviceProtocol::SendAllSettings() {
     m_window.RefreshButtonPage();
     m_window.RefreshPerformancePage();
     if (m_mouse.hasLighting) {
         m_window.RefreshLightPage();
     }
     using Sender = bool (DeviceProtocol::*)();
-    static constexpr Sender kSenders[] = {
-        &DeviceProtocol::SendDpiStages,     &DeviceProtocol::SendReportRate,
-        &DeviceProtocol::SendSensorFlag,    &DeviceProtocol::SendButtonRespondTime,
-        &DeviceProtocol::SendScrollFlag,    &DeviceProtocol::SendLiftoffHeight,
-        &DeviceProtocol::SendHighspeedMode, &DeviceProtocol::SendSleepTimes,
-        &DeviceProtocol::SendKeyTable,
+    static constexpr struct {
+        Sender send;
+        int jobCode;  // the job that sends the same part on its own
+    } kParts[] = {
+        {&DeviceProtocol::SendDpiStages, job::kSendDpiStages},
+        {&DeviceProtocol::SendReportRate, job::kSendReportRate},
+        {&DeviceProtocol::SendSensorFlag, job::kSendSensorFlag},
+        {&DeviceProtocol::SendButtonRespondTime, job::kSendButtonRespondTime},
+        {&DeviceProtocol::SendScrollFlag, job::kSendScrollFlag},
+        {&DeviceProtocol::SendLiftoffHeight, job::kSendLiftoffHeight},
+        {&DeviceProtocol::SendHighspeedMode, job::kSendHighspeedMode},
+        {&DeviceProtocol::SendSleepTimes, job::kSendSleepTimes},
+        {&DeviceProtocol::SendKeyTable, job::kSendKeyTable},
     };
-    for (Sender send : kSenders) {
+    std::vector<int> failed;
+    for (const auto& part : kParts) {
         if (CurrentThreadStopRequested()) {
-            return;
+            failed.push_back(part.jobCode);
+            continue;
         }
-        (this->*send)();
+        if (!(this->*part.send)()) {
+            failed.push_back(part.jobCode);
+        }
     }
     if (m_mouse.hasLighting) {
         m_clock->SleepMs(kLightAfterSettingsPauseMs);
-        if (!CurrentThreadStopRequested()) {
-            SendLight();
+        if (CurrentThreadStopRequested() || !SendLight()) {
+            failed.push_back(job::kSendLight);
         }
     }
+    return failed;
 }
 
 void DeviceProtocol::RefreshPagesAfterRead() {

@@ -729,6 +729,18 @@ void DeviceMainDlg::ShowFirmwareLabels(const std::wstring& mouse, const std::wst
     NoteChange();
 }
 
+void DeviceMainDlg::ShowProfileApplied(const std::vector<int>& failedJobs) {
+    std::wstring name;
+    if (!m_pageContext ||
+        !SettingsDatabase::Instance().GetProfileName(m_pageContext->CurrentProfile(), name)) {
+        return;
+    }
+    ShowText(m_statusCentre, ProfileAppliedText(name, failedJobs, [](int number) {
+                 return GetLanguageText(number);
+             }));
+    NoteChange();
+}
+
 void DeviceMainDlg::ShowDpiStage(int stageIndex) {
     if (m_dpiStages != nullptr && stageIndex >= 0 && stageIndex < m_dpiStages->GetItemCount()) {
         m_dpiStages->SetSelectItem(stageIndex);

@@ -654,7 +654,7 @@ TEST_F(ProtocolSimulatorTest, FactoryReset) {
 
 TEST_F(ProtocolSimulatorTest, SendAllSettings) {
     uint64_t slept = m_clock->SleptMs();
-    m_protocol.SendAllSettings();
+    EXPECT_TRUE(m_protocol.SendAllSettings().empty()) << "every part reached the mouse";
     std::vector<std::string> sent = SentCommands();
     std::vector<std::string> heads;
     for (const std::string& report : sent) {
@@ -677,6 +677,14 @@ TEST_F(ProtocolSimulatorTest, SendAllSettings) {
     EXPECT_EQ(SentCommands().size(), 9u);
     EXPECT_EQ(m_window.Calls(),
               (std::vector<std::string>{"RefreshButtonPage", "RefreshPerformancePage"}));
+
+    // The first command (the DPI stages) gets no reply: the rest still goes, and the failure
+    // names the job that sends the stages.
+    m_simulator->InjectFault(SimFault::kNoReply, 1);
+    EXPECT_EQ(m_protocol.SendAllSettings(), (std::vector<int>{job::kSendDpiStages}));
+    m_simulator->InjectFault(SimFault::kNoReply, 100);
+    EXPECT_EQ(m_protocol.SendAllSettings().size(), 9u) << "a mouse that never answers";
+    m_simulator->ClearFaults();
 }
 
 struct FaultCase {
