@@ -17,8 +17,10 @@ if [ -z "$only" ] || [ "$only" = "native" ]; then
   echo "== native (Release, no sanitizers)"
   if cmake -S "$root" -B "$build_root/native-release" -G Ninja -DCMAKE_BUILD_TYPE=Release \
       -DTAVIK_SANITIZE=OFF -DTAVIK_BUILD_TESTS=OFF -DTAVIK_WERROR=ON >/dev/null &&
-    cmake --build "$build_root/native-release" --target device_worker_bench >/dev/null; then
+    cmake --build "$build_root/native-release" --target device_worker_bench store_and_xml_bench \
+      >/dev/null; then
     "$build_root/native-release/bench/device_worker_bench" "$@" || status=1
+    "$build_root/native-release/bench/store_and_xml_bench" || status=1
   else
     status=1
   fi

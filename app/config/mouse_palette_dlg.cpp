@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/frame/ui_state_controls.h"
 #include "app/services/language_text.h"
 #include "orvo/area.h"
 #include "orvo/buttons.h"
@@ -161,6 +162,17 @@ MousePaletteDlg::MousePaletteDlg(std::uint32_t initialColour)
 }
 
 MousePaletteDlg::~MousePaletteDlg() = default;
+
+BOOL MousePaletteDlg::OnInitDialog() {
+    const BOOL result = MDialog::OnInitDialog();
+    m_registration = std::make_unique<OpenDialogRegistration>(*this, kWindowClass);
+    return result;
+}
+
+LRESULT MousePaletteDlg::OnDestroy() {
+    m_registration.reset();
+    return 0;
+}
 
 void MousePaletteDlg::InitUI(const Orvo::CRect& clientRect) {
     const int w = clientRect.Width();

@@ -11,6 +11,8 @@
 
 namespace tavik {
 
+class OpenDialogRegistration;
+
 // The skinned colour dialog (window class "PaletteDlg", 330 × 320): a palette, a preview, the
 // R, G, B fields, eight preset colours and an OK button. MousePaletteDialogLogic decides what
 // each control does; this class only makes the controls and hands their notifications on.
@@ -22,9 +24,10 @@ public:
     MousePaletteDlg& operator=(const MousePaletteDlg&) = delete;
 
     const wchar_t* GetWindowClassName() const override { return kWindowClass; }
+    BOOL OnInitDialog() override;
     void InitUI(const Orvo::CRect& clientRect) override;
     long OnMessage(UINT controlId, UINT code, WPARAM wParam, LPARAM lParam) override;
-    LRESULT OnDestroy() override { return 0; }
+    LRESULT OnDestroy() override;
 
     // The colour the caller applies: only when the dialog was closed with OK.
     std::optional<std::uint32_t> ChosenColour() const;
@@ -39,6 +42,7 @@ private:
     std::uint32_t m_initial;
     std::unique_ptr<View> m_view;
     std::unique_ptr<MousePaletteDialogLogic> m_logic;
+    std::unique_ptr<OpenDialogRegistration> m_registration;  // while the window exists
 };
 
 // Shows the colour dialog centred over `owner`, starting at `initial` (0x00BBGGRR), and waits

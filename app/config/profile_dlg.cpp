@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/frame/ui_state_controls.h"
 #include "app/services/language_text.h"
 #include "app/store/settings_database.h"
 #include "orvo/buttons.h"
@@ -121,6 +122,7 @@ long ProfileDlg::OnMessage(UINT controlId, UINT code, WPARAM wParam, LPARAM lPar
             if (row >= 0 && row < m_list->GetItemCount()) {
                 const int profile = static_cast<int>(m_list->GetItemData(row));
                 m_logic->OnNameEdited(profile, m_list->GetItemText(row));
+                OpenDialogs::NoteChange();
                 // The row shows the name as stored (and as every other list shows it).
                 std::wstring stored;
                 if (m_store.GetProfileName(profile, stored)) {
@@ -144,8 +146,14 @@ long ProfileDlg::OnMessage(UINT controlId, UINT code, WPARAM wParam, LPARAM lPar
 
 BOOL ProfileDlg::OnInitDialog() {
     const BOOL result = MDialog::OnInitDialog();
+    m_registration = std::make_unique<OpenDialogRegistration>(*this, kWindowClass);
     ::PostMessageW(m_hWnd, kReleaseOwnerMessage, 0, 0);
     return result;
+}
+
+LRESULT ProfileDlg::OnDestroy() {
+    m_registration.reset();
+    return 0;
 }
 
 LRESULT ProfileDlg::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) {

@@ -13,6 +13,7 @@ class DListBox;
 
 namespace tavik {
 
+class OpenDialogRegistration;
 class SettingsDatabase;
 
 // Control ids of the profile dialog.
@@ -41,7 +42,7 @@ public:
     void InitUI(const Orvo::CRect& clientRect) override;
     long OnMessage(UINT controlId, UINT code, WPARAM wParam, LPARAM lParam) override;
     LRESULT OnNcActivate(BOOL active) override;
-    LRESULT OnDestroy() override { return 0; }
+    LRESULT OnDestroy() override;
 
     Orvo::DListBox* List() { return m_list; }
 
@@ -60,6 +61,7 @@ private:
     bool m_closing = false;
     Orvo::DListBox* m_list = nullptr;  // owned by the paint manager
     std::unique_ptr<ProfileDialogLogic> m_logic;
+    std::unique_ptr<OpenDialogRegistration> m_registration;  // while the window exists
 };
 
 // Opens the dialog above `buttonOnScreen` (the profile button in screen coordinates), owned by

@@ -4,6 +4,7 @@
 
 #include "app/config/dialogs.h"
 #include "app/config/page_context.h"
+#include "app/config/unapplied_settings.h"
 #include "app/device/job_queue.h"
 #include "app/store/profile_loader.h"
 #include "app/store/settings_database.h"
@@ -14,36 +15,15 @@ namespace {
 
 constexpr int kNoDeviceTitle = 576;
 constexpr int kNoDeviceMessage = 57;
-constexpr int kProfileAppliedText = 860;
-constexpr int kProfileNotAppliedText = 861;
-constexpr int kPartSeparatorText = 872;
+constexpr int kProfileAppliedText = 870;
+constexpr int kProfileNotAppliedText = 871;
+constexpr int kLightingPartText = 872;
+constexpr int kPartSeparatorText = 873;
 
-// The language text naming the part of a profile that a job sends.
+// The language text naming the part of a profile that a job sends: the setting names of the
+// status bar's "not applied" text, and the lighting.
 int PartText(int jobCode) {
-    switch (jobCode) {
-        case job::kSendDpiStages:
-            return 862;
-        case job::kSendReportRate:
-            return 863;
-        case job::kSendSensorFlag:
-            return 864;
-        case job::kSendButtonRespondTime:
-            return 865;
-        case job::kSendScrollFlag:
-            return 866;
-        case job::kSendLiftoffHeight:
-            return 867;
-        case job::kSendHighspeedMode:
-            return 868;
-        case job::kSendSleepTimes:
-            return 869;
-        case job::kSendKeyTable:
-            return 870;
-        case job::kSendLight:
-            return 871;
-        default:
-            return 0;
-    }
+    return jobCode == job::kSendLight ? kLightingPartText : UnappliedSettings::SettingText(jobCode);
 }
 
 // The pattern with each "%s" replaced by the next value in turn; the values are never read
@@ -99,8 +79,11 @@ bool ProfilePage::SwitchProfile(int profile) {
     if (profile <= 0 || !m_context.Store().GetProfileName(profile, name)) {
         return false;
     }
+    if (!ReportIfNotSaved(m_context.Store().SetActiveProfile(profile), m_dialogs)) {
+        // The switch was not stored: the current profile stays, and so does the mouse.
+        return true;
+    }
     m_context.SetCurrentProfile(profile);
-    m_context.Store().SetActiveProfile(profile);
     m_view.SetProfileLabel(name);
     m_context.QueueJob(job::kSendAllSettings);
     return true;

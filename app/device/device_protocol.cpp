@@ -395,19 +395,24 @@ std::vector<int> DeviceProtocol::SendAllSettings() {
         {&DeviceProtocol::SendSleepTimes, job::kSendSleepTimes},
         {&DeviceProtocol::SendKeyTable, job::kSendKeyTable},
     };
+    // Every command is sent even after one went unanswered: each carries what the store
+    // holds, and the mouse may take the rest. A stop abandons the rest, which then counts as
+    // not sent.
     std::vector<int> failed;
     for (const auto& part : kParts) {
-        if (CurrentThreadStopRequested()) {
-            failed.push_back(part.jobCode);
-            continue;
-        }
-        if (!(this->*part.send)()) {
+        if (CurrentThreadStopRequested() || !(this->*part.send)()) {
             failed.push_back(part.jobCode);
         }
     }
     if (m_mouse.hasLighting) {
         m_clock->SleepMs(kLightAfterSettingsPauseMs);
-        if (CurrentThreadStopRequested() || !SendLight()) {
+        // A profile without an active light mode has no light to send, which is no failure.
+        LightRecord light;
+        const int profile = m_mouse.currentProfile;
+        if (CurrentThreadStopRequested()) {
+            failed.push_back(job::kSendLight);
+        } else if (m_database.GetLight(profile, m_database.GetActiveLightMode(profile), light) &&
+                   light.status == 1 && !SendLight()) {
             failed.push_back(job::kSendLight);
         }
     }

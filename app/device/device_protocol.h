@@ -106,8 +106,9 @@ public:
     bool SendFactoryReset();
     bool SendPairing();
     // After a profile switch or an import: refreshes the pages, then sends every setting but
-    // the DPI colours, wake-up, close-light and macros. Returns the codes of the jobs that
-    // send the parts the mouse did not take (empty when everything arrived).
+    // the DPI colours, wake-up, close-light and macros; a command that went unanswered does
+    // not hold back the rest. Returns the codes of the jobs that send the parts the mouse did
+    // not take, or that a stop left unsent (empty when everything arrived).
     std::vector<int> SendAllSettings();
 
     // Reads one event report, if any, and acts on it. Run whenever the job queue is empty.

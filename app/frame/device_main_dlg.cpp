@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <dbt.h>
 #include <imm.h>
+#include <windowsx.h>
 #include <mmsystem.h>
 
 #include <cstdio>
@@ -26,8 +27,11 @@
 #include "app/frame/dongle_pair_dlg.h"
 #include "app/frame/main_window_effects.h"
 #include "app/frame/main_window_ids.h"
+#include "app/frame/pages/button_page_binding.h"
+#include "app/frame/pages/performance_page_binding.h"
 #include "app/frame/registry_settings.h"
 #include "app/frame/startup.h"
+#include "app/frame/ui_state_controls.h"
 #include "app/frame/ui_state_file.h"
 #include "app/services/language_text.h"
 #include "app/services/ui_message_box.h"
@@ -35,6 +39,7 @@
 #include "orvo/buttons.h"
 #include "orvo/device_list.h"
 #include "orvo/manager.h"
+#include "orvo/text.h"
 
 namespace tavik {
 namespace {
@@ -129,6 +134,13 @@ void DeviceMainDlg::RunModal(bool visible) {
 
 BOOL DeviceMainDlg::OnInitDialog() {
     m_uiQueue.Attach(m_hWnd);
+    // The pages' logic is made with their controls, in the toolkit's initialisation.
+    SettingsDatabase& store = SettingsDatabase::Instance();
+    m_dialogs = std::make_unique<PlatformDialogs>(
+        m_hWnd, [](int number) { return GetLanguageText(number); }, [this] { NoteChange(); });
+    m_pageContext = std::make_unique<PageContext>(
+        store, [this](int jobCode) { QueueJob(jobCode); },
+        [](int number) { return GetLanguageText(number); });
     MDialog::OnInitDialog();
     SetPropW(m_hWnd, Orvo::Manager::GetDeviceName(), reinterpret_cast<HANDLE>(1));
     m_trayIcon.Add(m_hWnd);
@@ -136,6 +148,7 @@ BOOL DeviceMainDlg::OnInitDialog() {
     ::SendMessageW(m_hWnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
     ::SendMessageW(m_hWnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
     StartDevices();
+    OpenDialogs::SetChangeListener([this] { NoteChange(); });
     // The toolkit's 10 ms tick drives the charging battery and the GIFs; it runs only while
     // one of them animates and the window is shown.
     SetMTimer(10);
@@ -148,16 +161,15 @@ void DeviceMainDlg::StartDevices() {
     if (m_useSimulatedDevices) {
         StartSimulatedDevices();
     }
+    if (!m_traceFile.empty() && !m_trace.Start(devices, WideToUtf8(m_traceFile))) {
+        ShowMessageBox(L"The report trace cannot be written to " + m_traceFile, m_hWnd,
+                       Orvo::Manager::GetDeviceName(), kMessageBoxStyleOk);
+    }
     SettingsDatabase& store = SettingsDatabase::Instance();
     store.SetInterfaceLanguage(GetCurrentLanguage());
     m_effects = std::make_unique<MainWindowEffects>(*this, m_uiQueue, m_waitDialog);
     m_deviceTypePreference = std::make_unique<RegistryDeviceTypePreference>();
     m_computerFunctions = std::make_unique<PlatformComputerFunctions>(store);
-    m_dialogs = std::make_unique<PlatformDialogs>(
-        m_hWnd, [](int number) { return GetLanguageText(number); }, [this] { NoteChange(); });
-    m_pageContext = std::make_unique<PageContext>(
-        store, [this](int jobCode) { QueueJob(jobCode); },
-        [](int number) { return GetLanguageText(number); });
     m_profilePage =
         std::make_unique<ProfilePage>(*m_pageContext, static_cast<ProfileView&>(*this), *m_dialogs);
     m_profileTransfer = std::make_unique<ProfileTransfer>(
@@ -181,6 +193,19 @@ void DeviceMainDlg::StartDevices() {
     m_worker = std::make_unique<DeviceWorker>(devices, store, *m_effects, *m_computerFunctions,
                                               *m_deviceTypePreference);
     m_worker->SetLanguageTexts([](int number) { return GetLanguageText(number); });
+    m_worker->SetJobObserver([this](int jobCode, bool succeeded) {
+        // On the worker: what send-all could not send is copied before the next job runs.
+        std::vector<int> failed;
+        if (jobCode == job::kSendAllSettings) {
+            failed = m_worker->SendAllFailures();
+        }
+        m_uiQueue.Post([this, jobCode, succeeded, failed = std::move(failed)] {
+            OnJobResult(jobCode, succeeded);
+            if (jobCode == job::kSendAllSettings) {
+                ShowProfileApplied(failed);
+            }
+        });
+    });
     m_worker->SetLightingAvailable(m_catalogue->HasLighting());
     m_worker->Connection().SetDeviceRecords(m_catalogue->ModeRecords());
     // The multimedia timer's resolution is raised only while a job needs pauses shorter than
@@ -188,13 +213,6 @@ void DeviceMainDlg::StartDevices() {
     m_worker->SetTimerResolutionHooks(
         {[](int milliseconds) { timeBeginPeriod(static_cast<UINT>(milliseconds)); },
          [](int milliseconds) { timeEndPeriod(static_cast<UINT>(milliseconds)); }});
-    m_worker->SetJobObserver([this](int jobCode, bool) {
-        if (jobCode == job::kSendAllSettings) {
-            // On the worker: the list is copied before the next job can change it.
-            std::vector<int> failed = m_worker->SendAllFailures();
-            m_uiQueue.Post([this, failed = std::move(failed)] { ShowProfileApplied(failed); });
-        }
-    });
     m_pageContext->SetProfileSink([this](int profile) {
         m_worker->ChangeMouseState(
             [profile](ConnectedMouseState& mouse) { mouse.currentProfile = profile; });
@@ -245,6 +263,24 @@ void DeviceMainDlg::QueueJob(int jobCode) {
     NoteChange();
 }
 
+void DeviceMainDlg::OnJobResult(int jobCode, bool confirmed) {
+    if (m_unapplied.OnJobResult(jobCode, confirmed)) {
+        ShowStatusCentre();
+    }
+}
+
+bool DeviceMainDlg::RetryUnappliedAt(POINT point) {
+    if (!m_unapplied.Pending() || m_statusCentre == nullptr || !m_statusCentre->IsVisible() ||
+        !m_statusCentre->GetRect().PtInRect(point)) {
+        return false;
+    }
+    // Queued again in the order they failed; each clears itself once the mouse confirms it.
+    for (const int jobCode : m_unapplied.Jobs()) {
+        QueueJob(jobCode);
+    }
+    return true;
+}
+
 bool DeviceMainDlg::IsConnected() const {
     return m_worker && m_worker->Connection().IsConnected();
 }
@@ -271,7 +307,20 @@ LRESULT DeviceMainDlg::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
             }
             return 0;
         case WM_INPUT:
-            // Macro recording takes raw input once the macro page is bound.
+            if (m_buttonPage && m_buttonPage->OnRawInput(lParam)) {
+                NoteChange();
+            }
+            break;
+        case WM_LBUTTONUP:
+            if (RetryUnappliedAt(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)})) {
+                return 0;
+            }
+            break;
+        case WM_ACTIVATE:
+            // A capture never outlives the window's focus: the user is typing elsewhere.
+            if (LOWORD(wParam) == WA_INACTIVE) {
+                EndPageInteractions();
+            }
             break;
         case WM_TIMER:
             if (wParam == kUiStateTimer) {
@@ -378,6 +427,8 @@ LRESULT DeviceMainDlg::OnDestroy() {
 
 void DeviceMainDlg::DestroyMainWindow() {
     StopDevices();
+    OpenDialogs::SetChangeListener(nullptr);
+    SettingsDatabase::Instance().Checkpoint();
     m_uiQueue.Detach();
     m_waitDialog.Reset();
     if (m_hidNotifications != nullptr) {
@@ -443,8 +494,10 @@ void DeviceMainDlg::ShowFromTray() {
 }
 
 void DeviceMainDlg::EndApplication() {
-    // The process ends at once; the worker is not waited for.
+    // The process ends at once; the worker is not waited for. The store's lock keeps the
+    // checkpoint apart from a write of the worker, and leaves the settings in the file alone.
     m_trayIcon.Remove();
+    SettingsDatabase::Instance().Checkpoint();
     ExitProcess(0);
 }
 
@@ -511,8 +564,8 @@ long DeviceMainDlg::OnMessage(UINT controlId, UINT code, WPARAM wParam, LPARAM l
             }
             break;
         case kMacroTabButtonId:
-            if (code == kClicked && m_tabs != nullptr) {
-                OnTabSelected(4);
+            if (code == kClicked) {
+                SelectTabItem(kMacroTab);
                 return 1;
             }
             break;
@@ -530,6 +583,10 @@ long DeviceMainDlg::OnMessage(UINT controlId, UINT code, WPARAM wParam, LPARAM l
             }
             break;
         default:
+            if (m_pageRouter.Route(controlId, code, wParam, lParam)) {
+                NoteChange();
+                return 1;
+            }
             break;
     }
     return MDialog::OnMessage(controlId, code, wParam, lParam);

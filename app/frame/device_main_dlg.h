@@ -9,10 +9,13 @@
 
 #include "app/config/page_context.h"
 #include "app/config/profile_page.h"
+#include "app/config/unapplied_settings.h"
 #include "app/device/computer_functions.h"
 #include "app/device/device_connection.h"
+#include "app/device/report_trace.h"
 #include "app/device/window_effects.h"
 #include "app/frame/main_window_geometry.h"
+#include "app/frame/pages/bound_page.h"
 #include "app/frame/tray_icon.h"
 #include "app/frame/ui_thread_queue.h"
 #include "app/services/wait_dlg.h"
@@ -53,6 +56,9 @@ class UiStateFile;
 // tab strip, page area and status bar, and the home view listing the attached devices. It
 // owns the device worker and every device-link object the pages read; the worker reaches it
 // only through MainWindowEffects, which posts each effect to this window's thread.
+class ButtonPageBinding;
+class PerformancePageBinding;
+
 class DeviceMainDlg : public Orvo::MDialog, private ProfileView {
 public:
     // With simulated devices, `scenarioFile` (may be empty) is a scenario played on them.
@@ -61,6 +67,8 @@ public:
     DeviceMainDlg(const DeviceMainDlg&) = delete;
     DeviceMainDlg& operator=(const DeviceMainDlg&) = delete;
 
+    // Every report written and read goes to this file while the window runs (empty: none).
+    void SetTraceFile(std::wstring path) { m_traceFile = std::move(path); }
     // Creates the window, shown or hidden in the tray, and runs it until it is destroyed.
     void RunModal(bool visible);
 
@@ -91,6 +99,7 @@ public:
     void ShowApplicationVersion(const std::wstring& text);
     void LoadDeviceDescription(int deviceType);
     void RefreshPerformancePage();
+    void RefreshButtonPage();
     void RefreshProfileLabel();
     // Gives the current profile its default light rows when it has none; any thread (the
     // store locks itself).
@@ -112,8 +121,6 @@ private:
     void CreateHomeView();
     void CreatePages();
     void CreateEmptyState(Orvo::MTabLayout& page, UINT firstId, int titleText);
-    void CreateButtonPage();
-    void CreatePerformancePage();
     void CreateSystemPage();
     void ApplyTexts();
     void LayOutPages(const MainWindowGeometry& geometry);
@@ -127,6 +134,10 @@ private:
     void StopDevices();
     void OnLanguageChanged();
     void OnTabSelected(int index);
+    // Selects the tab with this item id, as a click on it would.
+    void SelectTabItem(UINT itemId);
+    // Ends what a page holds open: an edit, a key capture.
+    void EndPageInteractions();
     void OnDeviceOpened();
     void OnFactoryReset();
     // The profile button: the profile dialog above it, or the message that needs a mouse.
@@ -136,6 +147,12 @@ private:
     void StartPairing();
     void OnCaptionButton(UINT controlId);
     void QueueJob(int jobCode);
+    // A send job ended on the worker: an unconfirmed setting is named in the status bar.
+    void OnJobResult(int jobCode, bool confirmed);
+    // The status bar's centre: the unapplied setting, else the firmware versions.
+    void ShowStatusCentre();
+    // A click on the status bar's centre sends the unapplied settings again.
+    bool RetryUnappliedAt(POINT point);
     bool IsConnected() const;
     void WriteUiState();
     LRESULT RecordPaint(UINT msg, WPARAM wParam, LPARAM lParam);
@@ -143,6 +160,8 @@ private:
     // Device link.
     bool m_useSimulatedDevices = false;
     std::wstring m_scenarioFile;
+    std::wstring m_traceFile;
+    ReportTraceFile m_trace;
     TrayIcon m_trayIcon;
     void* m_hidNotifications = nullptr;
     std::unique_ptr<sim::DeviceSimulator> m_simulator;
@@ -158,6 +177,10 @@ private:
     std::unique_ptr<ProfileTransfer> m_profileTransfer;
     DonglePairDlg* m_pairingDialog = nullptr;  // while it runs; owned by StartPairing
     bool m_profileDialogOpen = false;
+    std::unique_ptr<ButtonPageBinding> m_buttonPage;
+    std::unique_ptr<PerformancePageBinding> m_performancePage;
+    PageRouter m_pageRouter;  // control id -> the page that owns the control
+    UnappliedSettings m_unapplied;
     KeptWaitDlg m_waitDialog;
     std::unique_ptr<UiStateFile> m_uiState;
     bool m_uiStatePending = false;    // its write is waiting on the timer
@@ -197,10 +220,6 @@ private:
     Orvo::MPicture* m_noConnectionPicture = nullptr;
     Orvo::MText* m_noConnectionText = nullptr;
     std::vector<Orvo::MButton*> m_homeButtons;
-    Orvo::MPicture* m_mousePictureControl = nullptr;
-    Orvo::MouseCtrl* m_mouseButtons = nullptr;
-    Orvo::DPIControl* m_dpiStages = nullptr;
-    Orvo::DPISlider* m_dpiSlider = nullptr;
     std::vector<Orvo::MButton*> m_systemButtons;
     struct EmptyState {
         Orvo::MText* title;  // not owned, as every control here

@@ -9,6 +9,7 @@
 #include "app/common/text_encoding.h"
 #include "app/device/hid_notifications.h"
 #include "app/frame/main_window_geometry.h"
+#include "app/frame/ui_state_controls.h"
 #include "app/services/language_text.h"
 #include "orvo/area.h"
 #include "orvo/buttons.h"
@@ -66,6 +67,7 @@ DonglePairDlg::~DonglePairDlg() {
 
 BOOL DonglePairDlg::OnInitDialog() {
     const BOOL result = MDialog::OnInitDialog();
+    m_registration = std::make_unique<OpenDialogRegistration>(*this, kWindowClass);
     m_notifications = RegisterHidNotifications(m_hWnd);
     EnableWndDrag(false);
     m_worker.QueueJob(pairing_job::kStartPairing);
@@ -159,6 +161,7 @@ void DonglePairDlg::ShowDoneButton() {
         done->SetControlVisible(1);
         done->UpdateControl(TRUE);
     }
+    OpenDialogs::NoteChange();
 }
 
 long DonglePairDlg::OnMessage(UINT controlId, UINT code, WPARAM wParam, LPARAM lParam) {
@@ -181,6 +184,7 @@ void DonglePairDlg::StopWorkerAndClose() {
 
 LRESULT DonglePairDlg::OnDestroy() {
     m_worker.Stop();
+    m_registration.reset();
     if (m_notifications != nullptr) {
         UnregisterHidNotifications(m_notifications);
         m_notifications = nullptr;

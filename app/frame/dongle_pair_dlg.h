@@ -12,6 +12,7 @@
 namespace tavik {
 
 class HidDeviceManager;
+class OpenDialogRegistration;
 
 // Control ids of the pairing dialog.
 namespace pairing_control {
@@ -54,6 +55,7 @@ private:
     void StopWorkerAndClose();
 
     PairingWorker m_worker;
+    std::unique_ptr<OpenDialogRegistration> m_registration;  // while the window exists
     void* m_notifications = nullptr;
     bool m_closing = false;
 };

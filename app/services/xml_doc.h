@@ -116,7 +116,10 @@ private:
     void AppendChild(Handle parent, Handle child);
     void InsertAfter(Handle previous, Handle element);
     void Unend(Handle element, size_t detectedAt);
-    void ShiftLevels(Handle root);
+    // Sets every record's parent and level from the tree's links, in one walk: after the
+    // parse moved children of unended elements up, without touching each of them once per
+    // level.
+    void SetParentsAndLevels();
     std::wstring_view TagName(Handle element) const;
     bool SpliceText(size_t position, size_t removed, std::wstring_view inserted);
     void ShiftAfterEdit(size_t position, int32_t delta, Handle enclosing);
@@ -150,6 +153,7 @@ private:
     Handle m_child = 0;  // what EnterElement makes current; 0 after any other move
     NodeKind m_currentKind = NodeKind::kNone;
     uint32_t m_docFlags = 0;
+    bool m_childrenMoved = false;  // the parse unended an element that had children
     std::wstring m_result;
 };
 

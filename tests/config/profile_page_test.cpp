@@ -204,10 +204,10 @@ TEST(ProfileAppliedTextTest, NamesTheProfileOrWhatDidNotReachTheMouse) {
         {TableLanguageTexts::kEnglish, {}, L"Games is on the mouse"},
         {TableLanguageTexts::kEnglish,
          {job::kSendReportRate, job::kSendLight},
-         L"Games: not applied to the mouse: report rate, lighting"},
+         L"Games: not applied to the mouse: Report rate, Lighting"},
         {TableLanguageTexts::kChinese,
          {job::kSendDpiStages, job::kSendKeyTable},
-         L"Games：以下设置未应用到鼠标：DPI档位、按键设置"},
+         L"Games：以下设置未应用到鼠标：DPI档位、按键功能"},
     };
     for (const AppliedCase& test : cases) {
         TableLanguageTexts texts(test.language);
@@ -216,7 +216,7 @@ TEST(ProfileAppliedTextTest, NamesTheProfileOrWhatDidNotReachTheMouse) {
     // A name that looks like a pattern is shown as it is.
     TableLanguageTexts english;
     EXPECT_EQ(ProfileAppliedText(L"%s 100%", {job::kSendSensorFlag}, english.Lookup()),
-              L"%s 100%: not applied to the mouse: sensor");
+              L"%s 100%: not applied to the mouse: Sensor options");
 }
 
 }  // namespace

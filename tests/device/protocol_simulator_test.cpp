@@ -673,18 +673,46 @@ TEST_F(ProtocolSimulatorTest, SendAllSettings) {
     m_mouse.hasLighting = false;
     m_simulator->ClearReceivedCommands();
     m_window.Clear();
-    m_protocol.SendAllSettings();
+    EXPECT_TRUE(m_protocol.SendAllSettings().empty());
     EXPECT_EQ(SentCommands().size(), 9u);
     EXPECT_EQ(m_window.Calls(),
               (std::vector<std::string>{"RefreshButtonPage", "RefreshPerformancePage"}));
+}
 
-    // The first command (the DPI stages) gets no reply: the rest still goes, and the failure
-    // names the job that sends the stages.
-    m_simulator->InjectFault(SimFault::kNoReply, 1);
-    EXPECT_EQ(m_protocol.SendAllSettings(), (std::vector<int>{job::kSendDpiStages}));
-    m_simulator->InjectFault(SimFault::kNoReply, 100);
-    EXPECT_EQ(m_protocol.SendAllSettings().size(), 9u) << "a mouse that never answers";
+// One unanswered command of the nine (or of the light block) makes the whole send fail,
+// while the others are still sent; the failure names the jobs of the parts that did not
+// arrive.
+TEST_F(ProtocolSimulatorTest, SendAllSettingsFailsWhenAnyCommandGoesUnanswered) {
+    struct Case {
+        const char* name;
+        int unansweredCommands;
+        bool lighting;
+        size_t sent;
+        std::vector<int> failed;
+    };
+    const std::vector<int> everySetting = {
+        job::kSendDpiStages,     job::kSendReportRate,    job::kSendSensorFlag,
+        job::kSendButtonRespondTime, job::kSendScrollFlag, job::kSendLiftoffHeight,
+        job::kSendHighspeedMode, job::kSendSleepTimes,    job::kSendKeyTable};
+    std::vector<int> everyPart = everySetting;
+    everyPart.push_back(job::kSendLight);
+    const Case cases[] = {
+        {"first command", 1, true, 10, {job::kSendDpiStages}},
+        {"every command", 100, true, 10, everyPart},
+        {"every command, no lighting", 100, false, 9, everySetting},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_mouse.hasLighting = c.lighting;
+        m_simulator->ClearFaults();
+        m_simulator->ClearReceivedCommands();
+        m_simulator->InjectFault(SimFault::kNoReply, c.unansweredCommands);
+        EXPECT_EQ(m_protocol.SendAllSettings(), c.failed);
+        EXPECT_EQ(SentCommands().size(), c.sent);
+    }
     m_simulator->ClearFaults();
+    m_mouse.hasLighting = true;
+    EXPECT_TRUE(m_protocol.SendAllSettings().empty());
 }
 
 struct FaultCase {

@@ -497,6 +497,7 @@ protected:
         : ReaderThreadsTest(sim::SimulatorSetup{false, true, true, false, false, 1}) {}
 
     void PairThenCheck(bool byArrival) {
+        m_manager.SetCurDeviceType(sim::kMainDeviceType);
         m_worker->RequestPairing(true);
         std::atomic<int> pairedCalls{0};
         PairingWorker pairing(

@@ -19,6 +19,7 @@ import time
 
 import main_window_support as support
 from main_window_support import MainWindow, parse_rect
+from pages_test import trace_lines, written_after
 
 PROFILE_BUTTON = 46
 STATUS_CENTRE_TEXT = 38
@@ -29,11 +30,14 @@ PROFILE_DIALOG = "ProfileDlg"
 PAIRING_DIALOG = "DonglePairDlg"
 MESSAGE_BOX = "MessageBox"
 DATABASE = "tavik_mouse_datav8.db"
-PROFILE_APPLIED_TEXT = 860
+PROFILE_APPLIED_TEXT = 870
 
-# The profile dialog's layout (client coordinates of its 130 x 205 window).
-ROW_TOP = 10
-ROW_HEIGHT = 36
+# Control ids of the profile dialog (its list and buttons) and of the pairing dialog.
+PROFILE_LIST = 31
+IMPORT_BUTTON = 32
+EXPORT_BUTTON = 33
+PAIRING_CLOSE = 31
+PAIRING_DONE = 36
 
 
 def job_count(state, code):
@@ -99,8 +103,25 @@ def open_device_view(window, failures):
                         "the device view with the profile button", failures)
 
 
+def open_dialog(window, name, failures):
+    """The state once it lists the dialog `name` as open (its window class), or None."""
+    return wait_or_fail(window, lambda s: s["dialog"] == name and s["dialog.origin"],
+                        f"the state file listing {name}", failures, seconds=10)
+
+
+def dialog_point(window, state, key):
+    """Screen point in the middle of a dialog's control or item, from the state file: the main
+    window's origin, the dialog's client origin in it, then the rectangle's centre."""
+    rect = parse_rect(state.get(f"dialog.{key}"))
+    origin = [int(v) for v in state["dialog.origin"].split(",")]
+    main = window.origin()
+    return (main[0] + origin[0] + (rect[0] + rect[2]) // 2,
+            main[1] + origin[1] + (rect[1] + rect[3]) // 2)
+
+
 def open_profile_dialog(window, failures):
-    """Clicks the profile button; the dialog's X window id and geometry, or (None, None)."""
+    """Clicks the profile button; the dialog's X window id and the state listing it, or
+    (None, None)."""
     state = window.state()
     button = parse_rect(state.get(f"rect.{PROFILE_BUTTON}"))
     if button is None:
@@ -111,20 +132,19 @@ def open_profile_dialog(window, failures):
     if dialog is None:
         failures.append("no profile dialog opened on a click on the profile button")
         return None, None
-    return dialog, geometry(dialog)
+    state = open_dialog(window, PROFILE_DIALOG, failures)
+    if state is None or not state.get(f"dialog.item.{PROFILE_LIST}.3"):
+        failures.append("the state file does not place the dialog's four profile rows")
+        return None, None
+    return dialog, state
 
 
-def row_point(box, row):
-    x, y, width, _ = box
-    return x + width // 2, y + ROW_TOP + ROW_HEIGHT * row + ROW_HEIGHT // 2
+def row_point(window, state, row):
+    return dialog_point(window, state, f"item.{PROFILE_LIST}.{row}")
 
 
-def button_point(box, export):
-    x, y, width, height = box
-    middle = width // 2
-    left = middle + 5 if export else 10
-    right = width - 10 if export else middle - 5
-    return x + (left + right) // 2, y + height - 21
+def button_point(window, state, export):
+    return dialog_point(window, state, f"rect.{EXPORT_BUTTON if export else IMPORT_BUTTON}")
 
 
 def dialog_gone(name, failures, seconds=10):
@@ -157,31 +177,37 @@ def profile_dialog_group(setup, cases):
     broken = os.path.join(folder, "broken.xml")
     with open(broken, "w", encoding="utf-8") as file:
         file.write("<profile><profileinfo>")
-    with MainWindow(setup, "start.txt", lcid=1033) as window:
+    with MainWindow(setup, "start.txt", lcid=1033, trace=True) as window:
 
         def opens_above_the_button(failures):
             if open_device_view(window, failures) is None:
                 return
-            dialog, box = open_profile_dialog(window, failures)
+            dialog, state = open_profile_dialog(window, failures)
             if dialog is None:
                 return
             origin = window.origin()
-            button = parse_rect(window.state()[f"rect.{PROFILE_BUTTON}"])
+            button = parse_rect(state[f"rect.{PROFILE_BUTTON}"])
             expected = (origin[0] + button[0], origin[1] + button[1] - 210, button[2] - button[0],
                         205)
+            box = geometry(dialog)
             if box != expected:
                 failures.append(f"the dialog lies at {box}, expected {expected} (x, y, w, h)")
-            click_screen(row_point(box, 0))
+            if state.get(f"dialog.value.{PROFILE_LIST}") != "0":
+                failures.append("the current profile (1) is not the selected row: "
+                                f"dialog.value.{PROFILE_LIST}="
+                                f"{state.get(f'dialog.value.{PROFILE_LIST}')}")
+            click_screen(row_point(window, state, 0))
             dialog_gone(PROFILE_DIALOG, failures)
             wait_or_fail(window, lambda s: job_count(s, SEND_ALL_JOB) == 1,
                          "profile 1 sent again (job 5)", failures)
 
         def clicking_a_profile_switches_and_sends_it(failures):
             before = job_count(window.state(), SEND_ALL_JOB)
-            dialog, box = open_profile_dialog(window, failures)
+            dialog, state = open_profile_dialog(window, failures)
             if dialog is None:
                 return
-            click_screen(row_point(box, 2))
+            sent_before = len(trace_lines(window))
+            click_screen(row_point(window, state, 2))
             dialog_gone(PROFILE_DIALOG, failures)
             name = "Profile 3"
             state = wait_or_fail(
@@ -195,12 +221,24 @@ def profile_dialog_group(setup, cases):
             active = database_rows("SELECT profile FROM t_profile_data WHERE status = 1").strip()
             if active != "3":
                 failures.append(f"the database marks profile {active!r} active, not 3")
+            # Every setting of the profile went out: the report rate and the lift-off height
+            # reports carry what profile 3 stores.
+            for key, parameter in (("report_rate", 0x02), ("liftoff_height", 0x06)):
+                stored = database_rows(f"SELECT value FROM t_configdata WHERE profile = 3 AND "
+                                       f"key = '{key}'").strip()
+                sent = written_after(window, sent_before, lambda r, p=parameter: r[1] == 0x13 and
+                                     r[5] == p)
+                if sent is None:
+                    failures.append(f"no {key} report after the switch")
+                elif str(sent[1][6]) != stored:
+                    failures.append(f"the {key} report carries {sent[1][6]}, profile 3 stores "
+                                    f"{stored!r}")
 
         def renaming_then_clicking_outside_switches_to_it(failures):
-            dialog, box = open_profile_dialog(window, failures)
+            dialog, state = open_profile_dialog(window, failures)
             if dialog is None:
                 return
-            click_screen(row_point(box, 1), button=3)
+            click_screen(row_point(window, state, 1), button=3)
             time.sleep(0.3)
             support.pointer.run("xdotool", "key", "ctrl+a")
             support.pointer.run("xdotool", "type", "--delay", "20", "Games")
@@ -222,10 +260,10 @@ def profile_dialog_group(setup, cases):
 
         def export_then_import_round_trip_byte_exact(failures):
             for path in (exported, again):
-                dialog, box = open_profile_dialog(window, failures)
+                dialog, state = open_profile_dialog(window, failures)
                 if dialog is None:
                     return
-                click_screen(button_point(box, export=True))
+                click_screen(button_point(window, state, export=True))
                 if not choose_file("Save As", support.windows_path(setup, path), failures):
                     return
                 if not support.pointer.wait_for(lambda p=path: os.path.exists(p), 10):
@@ -235,10 +273,10 @@ def profile_dialog_group(setup, cases):
                     break
                 # The export goes back in through the import, which sends it all (job 5).
                 before = job_count(window.state(), SEND_ALL_JOB)
-                dialog, box = open_profile_dialog(window, failures)
+                dialog, state = open_profile_dialog(window, failures)
                 if dialog is None:
                     return
-                click_screen(button_point(box, export=False))
+                click_screen(button_point(window, state, export=False))
                 if not choose_file("Open", support.windows_path(setup, exported), failures):
                     return
                 wait_or_fail(window, lambda s: job_count(s, SEND_ALL_JOB) == before + 1,
@@ -253,10 +291,10 @@ def profile_dialog_group(setup, cases):
         def a_broken_file_is_refused_and_changes_nothing(failures):
             rows = database_rows("SELECT * FROM t_configdata ORDER BY profile, key")
             before = job_count(window.state(), SEND_ALL_JOB)
-            dialog, box = open_profile_dialog(window, failures)
+            dialog, state = open_profile_dialog(window, failures)
             if dialog is None:
                 return
-            click_screen(button_point(box, export=False))
+            click_screen(button_point(window, state, export=False))
             if not choose_file("Open", support.windows_path(setup, broken), failures):
                 return
             if wait_or_fail(window, lambda s: s["message_box"] == "1",
@@ -315,29 +353,44 @@ def through_the_receiver(state):
 
 
 def open_pairing_dialog(window, failures):
-    """Asks, accepts; the pairing dialog's X window id and geometry, or (None, None)."""
-    box = open_pairing_question(window, failures)
-    if box is None:
-        return None, None
-    time.sleep(0.5)
+    """Asks, accepts; the pairing dialog's X window id and the state listing it, or
+    (None, None)."""
+    # A device-list rebuild closes an open question as declined, as any device change does;
+    # one that met such a rebuild is asked again.
+    for _ in range(3):
+        box = open_pairing_question(window, failures)
+        if box is None:
+            return None, None
+        time.sleep(0.5)
+        if support.pointer.run("xdotool", "getwindowgeometry", box).returncode == 0:
+            break
+        time.sleep(2.0)
     answer(box, accept=True)
     dialog = support.find_top_level(PAIRING_DIALOG, 10)
     if dialog is None:
         failures.append("no pairing dialog after the accepted question")
         return None, None
+    state = open_dialog(window, PAIRING_DIALOG, failures)
+    if state is None:
+        return None, None
+    if state.get(f"dialog.visible.{PAIRING_DONE}") != "0":
+        failures.append("the done button shows before the mouse paired")
     # The dialog takes clicks once its first paint is done.
     time.sleep(1.0)
-    return dialog, geometry(dialog)
+    return dialog, state
 
 
 def pairing_group(setup, cases):
-    with MainWindow(setup, "pairing.txt", lcid=1033) as window:
+    with MainWindow(setup, "pairing.txt", lcid=1033, trace=True) as window:
 
         def declining_opens_nothing(failures):
             if wait_or_fail(window, lambda s: s["view"] == "device-list" and
                             s.get(f"button.{PAIRING_BUTTON}") and through_the_receiver(s),
                             "the home view with the mouse on its receiver", failures) is None:
                 return
+            # The re-read after the cable went out rebuilds the device list once more, which
+            # closes any question open then (as a device change does): ask after it.
+            time.sleep(3.0)
             before = job_count(window.state(), DEVICE_ARRIVED_JOB)
             box = open_pairing_question(window, failures)
             if box is None:
@@ -352,14 +405,26 @@ def pairing_group(setup, cases):
 
         def closing_during_a_pass_closes_and_reads_again(failures):
             before = job_count(window.state(), DEVICE_ARRIVED_JOB)
-            dialog, box = open_pairing_dialog(window, failures)
+            sent_before = len(trace_lines(window))
+            dialog, state = open_pairing_dialog(window, failures)
             if dialog is None:
                 return
-            x, y, width, _ = box
+            if written_after(window, sent_before, lambda r: r[1] == 0x13 and r[5] == 0x09) is None:
+                failures.append("no pairing command (set-parameter 0x09) went out")
+            # A profile switch while the dialog is open: its send-all job is dropped.
+            switches = job_count(window.state(), SEND_ALL_JOB)
+            sent_before = len(trace_lines(window))
+            window.post(support.MESSAGE_SELECT_PROFILE, 0, 2)
+            if wait_or_fail(window, lambda s: job_count(s, SEND_ALL_JOB) == switches + 1,
+                            "the switch queued while pairing", failures) is not None:
+                dropped = written_after(window, sent_before,
+                                        lambda r: r[1] == 0x13 and r[5] != 0x09, seconds=2)
+                if dropped is not None:
+                    failures.append(f"a setting went out while pairing: {dropped[1][:8].hex()}")
             # The close button, while the worker sleeps its two-second pause (a stop ends it
             # at once: the worker's tests measure that; here Wine's own unmapping of a window
             # without a window manager adds up to two seconds).
-            click_screen((x + width - 28, y + 30))
+            click_screen(dialog_point(window, state, f"rect.{PAIRING_CLOSE}"))
             if dialog_gone(PAIRING_DIALOG, failures, seconds=5):
                 wait_or_fail(window, lambda s: job_count(s, DEVICE_ARRIVED_JOB) == before + 1,
                              "the devices re-read (job 2) after the dialog closed", failures)
@@ -369,18 +434,15 @@ def pairing_group(setup, cases):
 
         def the_pairing_event_shows_done_and_done_closes(failures):
             before = job_count(window.state(), DEVICE_ARRIVED_JOB)
-            dialog, box = open_pairing_dialog(window, failures)
+            dialog, state = open_pairing_dialog(window, failures)
             if dialog is None:
                 return
-            x, y, width, height = box
-            done = (width // 2 - 80, height - 110, 160, 30)  # x, y, width, height
-            waiting = support.pointer.grab((x, y), done)
             # The scenario links the mouse up at 40 s.
-            if not support.pointer.wait_for(
-                    lambda: support.pointer.grab((x, y), done) != waiting, 45):
-                failures.append("the done button never showed")
+            state = wait_or_fail(window, lambda s: s[f"dialog.visible.{PAIRING_DONE}"] == "1",
+                                 "the done button showing", failures, seconds=45)
+            if state is None:
                 return
-            click_screen((x + width // 2, y + height - 95))
+            click_screen(dialog_point(window, state, f"rect.{PAIRING_DONE}"))
             if dialog_gone(PAIRING_DIALOG, failures, seconds=5):
                 wait_or_fail(window, lambda s: job_count(s, DEVICE_ARRIVED_JOB) == before + 1,
                              "the devices re-read (job 2) after the dialog closed", failures)

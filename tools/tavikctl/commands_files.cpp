@@ -33,7 +33,7 @@ int ImportMacroCommand(Session& session, const std::string& path) {
     switch (imported.result) {
         case FileResult::kDone:
             session.Out() << "macro " << imported.macroId << " imported as "
-                          << WideToUtf8(imported.name) << " (" << imported.eventCount
+                          << Escaped(WideToUtf8(imported.name)) << " (" << imported.eventCount
                           << " events)\n";
             return kExitSuccess;
         case FileResult::kStoreFailed:
@@ -80,7 +80,7 @@ int CommandMacro(Session& session, const Operands& operands) {
                     << ",\"name\":" << JsonString(WideToUtf8(macro.name)) << ",\"events\":" << count
                     << '}';
             } else {
-                out << macro.macroId << ' ' << WideToUtf8(macro.name) << " (" << count
+                out << macro.macroId << ' ' << Escaped(WideToUtf8(macro.name)) << " (" << count
                     << " events)\n";
             }
         }
@@ -96,12 +96,13 @@ int CommandMacro(Session& session, const Operands& operands) {
         }
         std::vector<MacroEvent> events;
         store.ListMacroEvents(macro.macroId, events);
-        out << "macro " << macro.macroId << ' ' << WideToUtf8(macro.name)
+        out << "macro " << macro.macroId << ' ' << Escaped(WideToUtf8(macro.name))
             << ": play_type=" << macro.playType << " play_times=" << macro.playTimes
             << " delay_type=" << macro.delayType << " delay_time=" << macro.delayTime << '\n';
         for (const MacroEvent& event : events) {
             out << event.recordIndex << " type=" << event.type << " value=" << event.value
-                << " delay=" << event.delayTime << ' ' << WideToUtf8(event.description) << '\n';
+                << " delay=" << event.delayTime << ' ' << Escaped(WideToUtf8(event.description))
+                << '\n';
         }
         return kExitSuccess;
     }
@@ -131,7 +132,7 @@ int CommandText(Session& session, const Operands& operands) {
         std::vector<NamedRecord> texts;
         session.Store().ListTexts(texts);
         for (const NamedRecord& text : texts) {
-            session.Out() << text.id << ' ' << WideToUtf8(text.name) << ": "
+            session.Out() << text.id << ' ' << Escaped(WideToUtf8(text.name)) << ": "
                           << Printable(WideToUtf8(text.text)) << '\n';
         }
         return kExitSuccess;
@@ -147,7 +148,7 @@ int CommandText(Session& session, const Operands& operands) {
         }
         const int id = AddSnippet(session.Store(), Utf8ToWide(operands[1]), content);
         if (id == 0) {
-            return Refuse(session, "the settings database refused the text");
+            return ReportNotSaved(session, "text " + Printable(operands[1]));
         }
         session.Out() << "text " << id << " added\n";
         return kExitSuccess;
