@@ -489,12 +489,13 @@ TEST_F(ReaderThreadsTest, PairingStartsOnlyAfterTheMainWorkersJobHasEnded) {
     StopAndForgetObservers();
 }
 
-// The receiver is plugged, its mouse on but not paired yet, and no cable: the pairing
-// command has nowhere to go, and pairing ends when the mouse links up.
-class UnpairedReceiverTest : public ReaderThreadsTest {
+// The mouse reached through its receiver, no cable: the pairing command goes to the receiver,
+// and pairing ends when the receiver reports the mouse linked (event 0x01, byte 6 = 1) or a
+// receiver interface arrives with the mouse connected.
+class ReceiverPairingTest : public ReaderThreadsTest {
 protected:
-    UnpairedReceiverTest()
-        : ReaderThreadsTest(sim::SimulatorSetup{false, true, true, false, false, 1}) {}
+    ReceiverPairingTest()
+        : ReaderThreadsTest(sim::SimulatorSetup{false, true, true, true, false, 1}) {}
 
     void PairThenCheck(bool byArrival) {
         m_manager.SetCurDeviceType(sim::kMainDeviceType);
@@ -504,8 +505,7 @@ protected:
             m_manager, [this] { return m_worker->PairingQuiet(); }, [&] { ++pairedCalls; });
         pairing.QueueJob(pairing_job::kStartPairing);
         ASSERT_TRUE(pairing.StartPairingWorker());
-        ASSERT_TRUE(WaitUntil([&] { return pairing.PassCount() >= 1; }));
-        EXPECT_FALSE(pairing.PairingSent()) << "no interface to send the command to";
+        ASSERT_TRUE(WaitUntil([&] { return pairing.PairingSent(); }));
         EXPECT_FALSE(pairing.Paired());
         m_simulator->CompletePairing();
         if (byArrival) {
@@ -518,11 +518,11 @@ protected:
     }
 };
 
-TEST_F(UnpairedReceiverTest, PairingSucceedsOnTheConnectionEvent) {
+TEST_F(ReceiverPairingTest, PairingSucceedsOnTheConnectionEvent) {
     PairThenCheck(false);
 }
 
-TEST_F(UnpairedReceiverTest, PairingSucceedsOnAConnectedEntryAfterAnArrival) {
+TEST_F(ReceiverPairingTest, PairingSucceedsOnAConnectedEntryAfterAnArrival) {
     PairThenCheck(true);
 }
 

@@ -791,8 +791,9 @@ TEST_F(TavikctlTest, ScenarioPlaysOnTheSimulatedDevicesBeforeTheCommand) {
 namespace tavik {
 namespace {
 
-// Names read from a file, the store or a scenario reach text output with their control
-// characters escaped: a name can never forge a line. JSON output escapes them itself.
+// Names read from a file or a scenario reach text output with their control characters
+// escaped, and names are stored with blanks in their place: a name can never forge a line.
+// JSON output escapes them itself.
 TEST_F(TavikctlTest, ControlCharactersInNamesAreEscapedInTextOutput) {
     const std::filesystem::path macro = m_temp.Path() / "forged.xml";
     {
@@ -815,12 +816,12 @@ TEST_F(TavikctlTest, ControlCharactersInNamesAreEscapedInTextOutput) {
         {{"--simulate", "macro", "import", macro.u8string()},
          {"macro 1 imported as x\\r\\n99 fake (5 events) \xe5\xaf\xbc\xe5\x85\xa5 (0 events)"}},
         {{"--simulate", "macro", "list"},
-         {"1 x\\r\\n99 fake (5 events) \xe5\xaf\xbc\xe5\x85\xa5 (0 events)"}},
+         {"1 x  99 fake (5 events) \xe5\xaf\xbc\xe5\x85\xa5 (0 events)"}},
         {{"--simulate", "profile", "rename", "2", "a\nb\x1b\xc2\x9b"}, {"profile 2 renamed"}},
         {{"--simulate", "profile", "list"},
-         {"1 Profile 1 (current)", "2 a\\nb\\x1b\\u009b", "3 Profile 3", "4 Profile 4"}},
+         {"1 Profile 1 (current)", "2 a b  ", "3 Profile 3", "4 Profile 4"}},
         {{"--simulate", "--json", "macro", "list"},
-         {"[{\"id\":1,\"name\":\"x\\r\\n99 fake (5 events) "
+         {"[{\"id\":1,\"name\":\"x  99 fake (5 events) "
           "\xe5\xaf\xbc\xe5\x85\xa5\",\"events\":0}]"}},
     };
     for (const Case& c : cases) {
