@@ -5,7 +5,7 @@ pairing dialog, on the simulated mouse. xdotool clicks and types as a person wou
 file, the settings database (read with sqlite3) and the files written say what happened.
 
 Usage: dialogs_test.py WINE_RUNNER PROGRAM_EXE POSTER_EXE GROUP
-GROUP is one of: profile-dialog, pairing.
+GROUP is one of: profile-dialog, pairing, palette.
 Exits 0 when every case of the group passed, 1 when one failed, 2 for bad usage and 77 when
 the X11 peers or sqlite3 are missing (skipped).
 """
@@ -19,7 +19,8 @@ import time
 
 import main_window_support as support
 from main_window_support import MainWindow, parse_rect
-from pages_test import trace_lines, written_after
+from main_window_test import open_device, open_tab
+from pages_test import stored_config, trace_lines, written_after
 
 PROFILE_BUTTON = 46
 STATUS_CENTRE_TEXT = 38
@@ -454,7 +455,77 @@ def pairing_group(setup, cases):
                   the_pairing_event_shows_done_and_done_closes)
 
 
-GROUPS = {"profile-dialog": profile_dialog_group, "pairing": pairing_group}
+# palette: the skinned colour dialog, opened by a DPI stage's colour block.
+
+PERFORMANCE_TAB = 3
+DPI_STAGES = 103
+PALETTE_DIALOG = "PaletteDlg"
+PALETTE_CLOSE = 31
+PALETTE_FIRST_PRESET = 40
+PALETTE_OK = 48
+BLUE = 16711680
+RED = 255
+
+
+def open_palette_for_stage(window, stage, failures):
+    """Clicks the colour block (a card's top 40 pixels) of a DPI stage; the state listing the
+    palette dialog, or None."""
+    state = window.state()
+    card = parse_rect(state.get(f"item.{DPI_STAGES}.{stage}"))
+    if card is None:
+        failures.append(f"DPI stage {stage} has no card in the state file")
+        return None
+    origin = window.origin()
+    click_screen((origin[0] + (card[0] + card[2]) // 2, origin[1] + card[1] + 20))
+    if support.find_top_level(PALETTE_DIALOG, 10) is None:
+        failures.append("no palette dialog opened on the stage's colour block")
+        return None
+    state = open_dialog(window, PALETTE_DIALOG, failures)
+    time.sleep(0.5)
+    return state
+
+
+def palette_group(setup, cases):
+    with MainWindow(setup, "start.txt", lcid=1033, trace=True) as window:
+
+        def a_preset_then_ok_stores_the_stage_colour(failures):
+            if open_device(window, failures) is None:
+                return
+            if open_tab(window, PERFORMANCE_TAB, failures) is None:
+                return
+            wait_or_fail(window, lambda s: s[f"item.{DPI_STAGES}.2"], "the DPI stage cards",
+                         failures)
+            state = open_palette_for_stage(window, 1, failures)
+            if state is None:
+                return
+            click_screen(dialog_point(window, state, f"rect.{PALETTE_FIRST_PRESET + 1}"))
+            click_screen(dialog_point(window, state, f"rect.{PALETTE_OK}"))
+            dialog_gone(PALETTE_DIALOG, failures)
+            if not support.pointer.wait_for(
+                    lambda: stored_config(setup, "dpi_group1_rgb", 1) == str(BLUE), 10):
+                failures.append("stage 2's colour is stored as "
+                                f"{stored_config(setup, 'dpi_group1_rgb', 1)!r}, not {BLUE}")
+
+        def the_close_button_applies_nothing(failures):
+            before = stored_config(setup, "dpi_group2_rgb", 1)
+            state = open_palette_for_stage(window, 2, failures)
+            if state is None:
+                return
+            click_screen(dialog_point(window, state, f"rect.{PALETTE_FIRST_PRESET}"))
+            click_screen(dialog_point(window, state, f"rect.{PALETTE_CLOSE}"))
+            dialog_gone(PALETTE_DIALOG, failures)
+            time.sleep(1.0)
+            after = stored_config(setup, "dpi_group2_rgb", 1)
+            if after != before:
+                failures.append(f"a closed palette changed stage 3's colour: {before} -> {after}")
+
+        cases.run("a preset and OK store the stage's colour",
+                  a_preset_then_ok_stores_the_stage_colour)
+        cases.run("the close button applies no colour", the_close_button_applies_nothing)
+
+
+GROUPS = {"profile-dialog": profile_dialog_group, "pairing": pairing_group,
+          "palette": palette_group}
 SETUP = []
 
 
