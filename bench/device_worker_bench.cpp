@@ -308,6 +308,57 @@ void FullRead() {
         Percentile(durations, 0.5) / std::max(1, roundTrips), roundTrip);
 }
 
+// A profile switch as the window runs it: job 5 queued on the running worker until the last
+// report of the profile (the light mode) is acknowledged. Its floor is the design's: one round
+// trip per setting and the pause before the light report.
+void ProfileSwitch() {
+    constexpr int kSwitches = 20;
+    Rig rig(sim::SimulatorSetup{});
+    const double roundTrip = rig.RoundTripMs();
+    std::mutex lock;  // guards done, commands
+    std::condition_variable signal;
+    bool done = false;
+    int commands = 0;
+    rig.Simulator().SetCommandObserver([&](const sim::ReceivedCommand&) {
+        std::lock_guard<std::mutex> guard(lock);
+        ++commands;
+    });
+    rig.Worker().SetJobObserver([&](int code, bool) {
+        if (code == job::kSendAllSettings) {
+            std::lock_guard<std::mutex> guard(lock);
+            done = true;
+            signal.notify_all();
+        }
+    });
+    rig.Worker().StartWorker();
+    std::vector<double> durations;
+    int sent = 0;
+    for (int i = 0; i < kSwitches; ++i) {
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            done = false;
+            commands = 0;
+        }
+        const auto start = Clock::now();
+        rig.Worker().QueueJob(job::kSendAllSettings);
+        std::unique_lock<std::mutex> guard(lock);
+        if (!signal.wait_for(guard, std::chrono::seconds(10), [&] { return done; })) {
+            std::printf("profile switch: job 5 did not end\n");
+            break;
+        }
+        durations.push_back(Milliseconds(Clock::now() - start).count());
+        sent = commands;
+    }
+    rig.Worker().StopWorker();
+    const double floor = sent * roundTrip + kLightAfterSettingsPauseMs;
+    std::printf(
+        "profile switch (job 5 queued -> last report acknowledged): p50 %.1f ms, max %.1f ms "
+        "over %zu switches; %d reports, design floor %.1f ms (%d round trips of %.2f ms and "
+        "the %d ms pause before the light report)\n",
+        Percentile(durations, 0.5), Percentile(durations, 1.0), durations.size(), sent, floor, sent,
+        roundTrip, kLightAfterSettingsPauseMs);
+}
+
 void MacroUpload() {
     Rig rig(sim::SimulatorSetup{});
     const double roundTrip = rig.RoundTripMs();
@@ -561,6 +612,9 @@ int main(int argc, char** argv) {
     }
     if (runs("macros")) {
         MacroUpload();
+    }
+    if (runs("switch")) {
+        ProfileSwitch();
     }
     if (runs("idle")) {
         IdleCpu();

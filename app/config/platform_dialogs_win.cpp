@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "app/config/mouse_palette_dlg.h"
 #include "app/services/language_text.h"
 #include "app/services/ui_message_box.h"
 
@@ -27,8 +28,14 @@ std::wstring DefaultExtension(const std::wstring& pattern) {
 
 }  // namespace
 
-PlatformDialogs::PlatformDialogs(HWND owner, TextLookup texts)
-    : m_owner(owner), m_texts(std::move(texts)) {}
+PlatformDialogs::PlatformDialogs(HWND owner, TextLookup texts, std::function<void()> opening)
+    : m_owner(owner), m_texts(std::move(texts)), m_opening(std::move(opening)) {}
+
+void PlatformDialogs::Opening() const {
+    if (m_opening) {
+        m_opening();
+    }
+}
 
 std::wstring PlatformDialogs::Text(int number) const {
     return m_texts ? m_texts(number) : GetLanguageText(number);
@@ -37,26 +44,20 @@ std::wstring PlatformDialogs::Text(int number) const {
 int PlatformDialogs::Confirm(int titleText, int messageText, int style) {
     // The skinned box answers 1 (accepted), 2 (declined, or closed as cancelled) or 0 and -1
     // (closed another way, not shown): the same numbers as the answers here.
+    Opening();
     return ShowMessageBox(
         Text(messageText), m_owner, Text(titleText),
         style == kMessageStyleTwoAnswers ? kMessageBoxStyleQuestion : kMessageBoxStyleOk);
 }
 
 void PlatformDialogs::Message(int titleText, int messageText) {
+    Opening();
     ShowMessageBox(Text(messageText), m_owner, Text(titleText), kMessageBoxStyleOk);
 }
 
 std::optional<std::uint32_t> PlatformDialogs::PickColour(std::uint32_t initial) {
-    CHOOSECOLORW choice = {};
-    choice.lStructSize = sizeof(choice);
-    choice.hwndOwner = m_owner;
-    choice.rgbResult = static_cast<COLORREF>(initial & 0xFFFFFF);
-    choice.lpCustColors = m_customColours;
-    choice.Flags = CC_RGBINIT | CC_FULLOPEN;
-    if (!ChooseColorW(&choice)) {
-        return std::nullopt;
-    }
-    return static_cast<std::uint32_t>(choice.rgbResult & 0xFFFFFF);
+    Opening();
+    return PickColourWithPalette(m_owner, initial);
 }
 
 std::optional<std::wstring> PlatformDialogs::ChooseFileToOpen(const FileFilter& filter) {
@@ -87,6 +88,7 @@ std::optional<std::wstring> PlatformDialogs::ChooseFile(const FileFilter& filter
     dialog.lpstrDefExt = extension.empty() ? nullptr : extension.c_str();
     dialog.Flags = OFN_EXPLORER | OFN_ENABLESIZING | OFN_HIDEREADONLY | OFN_NOCHANGEDIR |
                    (save ? OFN_OVERWRITEPROMPT : 0);
+    Opening();
     const BOOL chosen = save ? GetSaveFileNameW(&dialog) : GetOpenFileNameW(&dialog);
     if (!chosen || fileName[0] == L'\0') {
         return std::nullopt;

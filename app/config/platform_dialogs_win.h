@@ -10,16 +10,17 @@
 namespace tavik {
 
 // The dialogs of the page logic on Windows, owned by the main window. The file dialogs are
-// the platform's open and save dialogs. The questions, messages and the colour choice use the
-// platform's message box and colour dialog for now: they stand in for the skinned message
-// box and the palette dialog of the toolkit, which take their place once those exist, with
-// the same answers (accept 1, decline 2; no colour on cancel).
+// the platform's open and save dialogs; questions and messages use the skinned message box,
+// and the colour choice the skinned palette dialog (no colour on cancel or close).
 class PlatformDialogs : public Dialogs {
 public:
     using TextLookup = std::function<std::wstring(int number)>;
 
-    // `owner` may be null; `texts` looks up the language texts (GetLanguageText when empty).
-    explicit PlatformDialogs(HWND owner, TextLookup texts = {});
+    // `owner` may be null; `texts` looks up the language texts (GetLanguageText when empty);
+    // `opening` (may be empty) runs before each dialog shows, so the owner can say that one
+    // is about to be open.
+    explicit PlatformDialogs(HWND owner, TextLookup texts = {},
+                             std::function<void()> opening = {});
 
     int Confirm(int titleText, int messageText, int style) override;
     void Message(int titleText, int messageText) override;
@@ -29,11 +30,12 @@ public:
 
 private:
     std::wstring Text(int number) const;
+    void Opening() const;
     std::optional<std::wstring> ChooseFile(const FileFilter& filter, bool save);
 
     HWND m_owner;  // not owned
     TextLookup m_texts;
-    COLORREF m_customColours[16] = {};  // the colour dialog's custom colours, kept between uses
+    std::function<void()> m_opening;
 };
 
 }  // namespace tavik

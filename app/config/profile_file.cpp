@@ -245,6 +245,17 @@ private:
                    InRange(count, 1, kMaxDpiStages) ? *count - 1 : 0)) {
             return false;
         }
+        // Fewer stages than before: an active stage past the last one becomes the last one,
+        // as when the stage count is lowered on the DPI page.
+        const std::optional<int> storedCount =
+            ReadFileNumber(StoredValue(m_database, m_profile, L"dpi_count"));
+        const std::optional<int> storedIndex =
+            ReadFileNumber(StoredValue(m_database, m_profile, L"dpi_index"));
+        if (InRange(storedCount, 1, kMaxDpiStages) && storedIndex.has_value() &&
+            *storedIndex > *storedCount - 1 &&
+            !m_database.SetConfigValue(m_profile, L"dpi_index", DecimalText(*storedCount - 1))) {
+            return false;
+        }
         const int maxDpi = m_device.deviceType == kWideDpiDeviceType ? kMaxDpiWide : kMaxDpi;
         m_doc.EnterElement();
         bool stored = true;

@@ -4,6 +4,7 @@
 
 #include "app/config/dialogs.h"
 #include "app/config/page_context.h"
+#include "app/config/unapplied_settings.h"
 #include "app/device/job_queue.h"
 #include "app/store/profile_loader.h"
 #include "app/store/settings_database.h"
@@ -14,6 +15,34 @@ namespace {
 
 constexpr int kNoDeviceTitle = 576;
 constexpr int kNoDeviceMessage = 57;
+constexpr int kProfileAppliedText = 870;
+constexpr int kProfileNotAppliedText = 871;
+constexpr int kLightingPartText = 872;
+constexpr int kPartSeparatorText = 873;
+
+// The language text naming the part of a profile that a job sends: the setting names of the
+// status bar's "not applied" text, and the lighting.
+int PartText(int jobCode) {
+    return jobCode == job::kSendLight ? kLightingPartText : UnappliedSettings::SettingText(jobCode);
+}
+
+// The pattern with each "%s" replaced by the next value in turn; the values are never read
+// as patterns themselves.
+std::wstring Fill(const std::wstring& pattern, const std::vector<std::wstring>& values) {
+    std::wstring text;
+    size_t next = 0;
+    size_t from = 0;
+    while (true) {
+        const size_t at = pattern.find(L"%s", from);
+        if (at == std::wstring::npos || next == values.size()) {
+            text += pattern.substr(from);
+            return text;
+        }
+        text += pattern.substr(from, at - from);
+        text += values[next++];
+        from = at + 2;
+    }
+}
 
 }  // namespace
 
@@ -108,6 +137,25 @@ void ProfilePage::OnProfileRequest(int wParam, int lParam) {
         default:
             break;
     }
+}
+
+std::wstring ProfileAppliedText(const std::wstring& profileName, const std::vector<int>& failedJobs,
+                                const std::function<std::wstring(int number)>& texts) {
+    if (failedJobs.empty()) {
+        return Fill(texts(kProfileAppliedText), {profileName});
+    }
+    std::wstring parts;
+    for (const int jobCode : failedJobs) {
+        const int part = PartText(jobCode);
+        if (part == 0) {
+            continue;
+        }
+        if (!parts.empty()) {
+            parts += texts(kPartSeparatorText);
+        }
+        parts += texts(part);
+    }
+    return Fill(texts(kProfileNotAppliedText), {profileName, parts});
 }
 
 ProfileDialogLogic::ProfileDialogLogic(SettingsDatabase& store, int currentProfile,

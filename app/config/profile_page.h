@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace tavik {
 
@@ -60,6 +61,12 @@ private:
     ImportProfileHandler m_importProfile;
     ExportProfileHandler m_exportProfile;
 };
+
+// What the status bar says once the send-all job has written a profile to the mouse: the
+// profile's name, or which parts did not arrive (`failedJobs`: the codes of the jobs that
+// send each part on its own). `texts` looks up the language texts.
+std::wstring ProfileAppliedText(const std::wstring& profileName, const std::vector<int>& failedJobs,
+                                const std::function<std::wstring(int number)>& texts);
 
 // What the profile dialog does with its list and buttons: it posts requests to the main
 // window (message 1705) and closes. A renamed profile is switched to before anything else,

@@ -22,7 +22,6 @@ namespace {
 constexpr int kDeviceInformationTries = 5;
 constexpr int kDeviceInformationPauseMs = 20;
 constexpr int kFactoryResetSettleMs = 3000;
-constexpr int kLightAfterSettingsPauseMs = 1000;
 constexpr int kMacroChunkPauseMs = 10;
 constexpr int kCableConnectionMode = 3;
 constexpr unsigned char kReceiverAnswered = 1;
@@ -375,43 +374,49 @@ bool DeviceProtocol::SendPairing() {
     return m_device.SendCommand(report, true);
 }
 
-bool DeviceProtocol::SendAllSettings() {
+std::vector<int> DeviceProtocol::SendAllSettings() {
     m_window.RefreshButtonPage();
     m_window.RefreshPerformancePage();
     if (m_mouse.hasLighting) {
         m_window.RefreshLightPage();
     }
     using Sender = bool (DeviceProtocol::*)();
-    static constexpr Sender kSenders[] = {
-        &DeviceProtocol::SendDpiStages,     &DeviceProtocol::SendReportRate,
-        &DeviceProtocol::SendSensorFlag,    &DeviceProtocol::SendButtonRespondTime,
-        &DeviceProtocol::SendScrollFlag,    &DeviceProtocol::SendLiftoffHeight,
-        &DeviceProtocol::SendHighspeedMode, &DeviceProtocol::SendSleepTimes,
-        &DeviceProtocol::SendKeyTable,
+    static constexpr struct {
+        Sender send;
+        int jobCode;  // the job that sends the same part on its own
+    } kParts[] = {
+        {&DeviceProtocol::SendDpiStages, job::kSendDpiStages},
+        {&DeviceProtocol::SendReportRate, job::kSendReportRate},
+        {&DeviceProtocol::SendSensorFlag, job::kSendSensorFlag},
+        {&DeviceProtocol::SendButtonRespondTime, job::kSendButtonRespondTime},
+        {&DeviceProtocol::SendScrollFlag, job::kSendScrollFlag},
+        {&DeviceProtocol::SendLiftoffHeight, job::kSendLiftoffHeight},
+        {&DeviceProtocol::SendHighspeedMode, job::kSendHighspeedMode},
+        {&DeviceProtocol::SendSleepTimes, job::kSendSleepTimes},
+        {&DeviceProtocol::SendKeyTable, job::kSendKeyTable},
     };
     // Every command is sent even after one went unanswered: each carries what the store
-    // holds, and the mouse may take the rest.
-    bool allAnswered = true;
-    for (Sender send : kSenders) {
-        if (CurrentThreadStopRequested()) {
-            return false;
+    // holds, and the mouse may take the rest. A stop abandons the rest, which then counts as
+    // not sent.
+    std::vector<int> failed;
+    for (const auto& part : kParts) {
+        if (CurrentThreadStopRequested() || !(this->*part.send)()) {
+            failed.push_back(part.jobCode);
         }
-        allAnswered = (this->*send)() && allAnswered;
     }
     if (m_mouse.hasLighting) {
         m_clock->SleepMs(kLightAfterSettingsPauseMs);
-        if (CurrentThreadStopRequested()) {
-            return false;
-        }
         // A profile without an active light mode has no light to send, which is no failure.
         LightRecord light;
         const int profile = m_mouse.currentProfile;
-        if (m_database.GetLight(profile, m_database.GetActiveLightMode(profile), light) &&
-            light.status == 1) {
-            allAnswered = SendLight() && allAnswered;
+        if (CurrentThreadStopRequested()) {
+            failed.push_back(job::kSendLight);
+        } else if (m_database.GetLight(profile, m_database.GetActiveLightMode(profile), light) &&
+                   light.status == 1 && !SendLight()) {
+            failed.push_back(job::kSendLight);
         }
     }
-    return allAnswered;
+    return failed;
 }
 
 void DeviceProtocol::RefreshPagesAfterRead() {

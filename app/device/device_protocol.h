@@ -3,6 +3,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/device/clock.h"
 #include "app/device/hid_device_manager.h"
@@ -47,6 +48,9 @@ public:
     virtual bool IsConnected() = 0;
     virtual void QueueJob(int jobCode) = 0;
 };
+
+// The pause of the send-all job (5) between the last setting and the light report.
+constexpr int kLightAfterSettingsPauseMs = 1000;
 
 // Language texts of the firmware labels.
 constexpr int kMouseVersionText = 551;
@@ -102,9 +106,10 @@ public:
     bool SendFactoryReset();
     bool SendPairing();
     // After a profile switch or an import: refreshes the pages, then sends every setting but
-    // the DPI colours, wake-up, close-light and macros. False when any command went
-    // unanswered (the rest are still sent) or the worker was stopped.
-    bool SendAllSettings();
+    // the DPI colours, wake-up, close-light and macros; a command that went unanswered does
+    // not hold back the rest. Returns the codes of the jobs that send the parts the mouse did
+    // not take, or that a stop left unsent (empty when everything arrived).
+    std::vector<int> SendAllSettings();
 
     // Reads one event report, if any, and acts on it. Run whenever the job queue is empty.
     void PollNotifications();

@@ -123,6 +123,17 @@ void DeviceWorker::run() {
 
 void DeviceWorker::RunPass() {
     ApplyMouseStateChanges();
+    if (RaisePairingFlag()) {
+        // The pairing dialog owns the receiver: jobs queued meanwhile are dropped, one per
+        // pass; nothing is polled or rebuilt (a rebuild asked for waits until it closes).
+        int dropped = 0;
+        m_jobs.Pop(dropped);
+        PublishMouseState();
+        if (!m_jobs.Empty()) {
+            WakeUp();
+        }
+        return;
+    }
     if (m_refreshRequested.exchange(false)) {
         m_connection.RefreshDevices();
     }
@@ -130,11 +141,7 @@ void DeviceWorker::RunPass() {
     // continues on another device than it started on.
     m_connection.ApplyPendingSelection();
     int jobCode = 0;
-    if (m_connection.Pairing()) {
-        // The pairing dialog owns the receiver: jobs queued meanwhile are dropped, one per
-        // pass, and nothing is polled.
-        m_jobs.Pop(jobCode);
-    } else if (m_jobs.Pop(jobCode)) {
+    if (m_jobs.Pop(jobCode)) {
         RunQueuedJob(jobCode);
     } else if (m_connection.DevicesPresent()) {
         PollEvents();
@@ -144,6 +151,32 @@ void DeviceWorker::RunPass() {
         // The pause after this pass must not wait for a wake-up that already came.
         WakeUp();
     }
+}
+
+void DeviceWorker::RequestPairing(bool on) {
+    {
+        std::lock_guard<std::mutex> guard(m_pairingLock);
+        m_pairingRequested = on;
+        // Lowering is safe at any time (the pairing worker has stopped); without a worker
+        // thread there is no job to wait for.
+        if (!on || !IsRunning()) {
+            m_connection.SetPairing(on);
+        }
+    }
+    WakeUp();
+}
+
+bool DeviceWorker::PairingQuiet() const {
+    std::lock_guard<std::mutex> guard(m_pairingLock);
+    return m_pairingRequested && m_connection.Pairing();
+}
+
+bool DeviceWorker::RaisePairingFlag() {
+    std::lock_guard<std::mutex> guard(m_pairingLock);
+    if (m_pairingRequested && !m_connection.Pairing()) {
+        m_connection.SetPairing(true);
+    }
+    return m_connection.Pairing();
 }
 
 void DeviceWorker::RunQueuedJob(int jobCode) {
@@ -242,7 +275,8 @@ bool DeviceWorker::Dispatch(int jobCode) {
             return read;
         }
         case job::kSendAllSettings:
-            return m_protocol.SendAllSettings();
+            m_sendAllFailures = m_protocol.SendAllSettings();
+            return m_sendAllFailures.empty();
         case job::kSendMacros:
             return m_protocol.SendMacros();
         case job::kSendKeyTable:

@@ -67,6 +67,13 @@ public:
     // calling thread, only while the worker thread is not running. False without a profile.
     bool LoadActiveProfile();
 
+    // Pairing: the pairing dialog's worker then talks to the receiver alone. Raising takes
+    // effect at this worker's next job boundary, never inside a job; from then on queued jobs
+    // are dropped and nothing is polled or rebuilt. Lowering takes effect at once. Any thread.
+    void RequestPairing(bool on);
+    // Whether pairing was asked for and this worker has stopped talking to the device.
+    bool PairingQuiet() const;
+
     DeviceConnection& Connection() { return m_connection; }
     // The protocol, for the worker thread or while the worker is not running.
     DeviceProtocol& Protocol() { return m_protocol; }
@@ -88,6 +95,9 @@ public:
     void SetLanguageTexts(LanguageTextLookup texts);
     // Called after every job with its code and result, on the thread that ran it.
     void SetJobObserver(std::function<void(int jobCode, bool succeeded)> observer);
+    // The parts the last send-all job (5) could not send, as the codes of the jobs that send
+    // each on its own; for the job observer, on the thread that ran the job.
+    const std::vector<int>& SendAllFailures() const { return m_sendAllFailures; }
 
 protected:
     void run() override;
@@ -114,6 +124,9 @@ private:
     bool Dispatch(int jobCode);
     void RunQueuedJob(int jobCode);
     bool HasWork() const;
+    // At a job boundary: raises the connection's pairing flag when pairing was asked for;
+    // whether it is raised.
+    bool RaisePairingFlag();
     // Jobs 1, 2, 3 and 4: the profile load and full read that follow a device change.
     bool ReadMouse(bool refreshPerformanceFirst);
     void PollEvents();
@@ -125,9 +138,14 @@ private:
     std::shared_ptr<WorkerClock> m_workerClock;
     JobQueue m_jobs;
     std::atomic<bool> m_refreshRequested{false};
-    ConnectedMouseState m_mouse;  // worker thread only
+    ConnectedMouseState m_mouse;         // worker thread only
+    std::vector<int> m_sendAllFailures;  // worker thread only
     DeviceConnection m_connection;
     DeviceProtocol m_protocol;
+
+    // Guards m_pairingRequested and the raising and lowering of the connection's pairing flag.
+    mutable std::mutex m_pairingLock;
+    bool m_pairingRequested = false;
 
     mutable std::mutex m_stateLock;  // guards m_publishedMouse, m_mouseChanges
     ConnectedMouseState m_publishedMouse;

@@ -15,6 +15,8 @@
 #include "app/common/text_encoding.h"
 #include "app/config/computer_function_runner.h"
 #include "app/config/platform_dialogs_win.h"
+#include "app/config/profile_dlg.h"
+#include "app/config/profile_transfer.h"
 #include "app/device/device_catalogue.h"
 #include "app/device/device_worker.h"
 #include "app/device/hid_device_manager.h"
@@ -22,6 +24,7 @@
 #include "app/device/job_queue.h"
 #include "app/device/sim/device_simulator.h"
 #include "app/device/sim/scenario_script.h"
+#include "app/frame/dongle_pair_dlg.h"
 #include "app/frame/main_window_effects.h"
 #include "app/frame/main_window_ids.h"
 #include "app/frame/pages/button_page_binding.h"
@@ -56,6 +59,8 @@ constexpr int kFactoryResetTitleText = 570;
 constexpr int kFactoryResetQuestionText = 571;
 constexpr int kNoticeTitleText = 576;
 constexpr int kNotConnectedText = 57;
+constexpr int kPairingTitleText = 700;
+constexpr int kPairingQuestionText = 723;
 
 // The firmware base of the update server for the described model.
 constexpr wchar_t kUpdateHost[] = L"https://update.tavik-mouse.com";
@@ -133,7 +138,7 @@ BOOL DeviceMainDlg::OnInitDialog() {
     // The pages' logic is made with their controls, in the toolkit's initialisation.
     SettingsDatabase& store = SettingsDatabase::Instance();
     m_dialogs = std::make_unique<PlatformDialogs>(
-        m_hWnd, [](int number) { return GetLanguageText(number); });
+        m_hWnd, [](int number) { return GetLanguageText(number); }, [this] { NoteChange(); });
     m_pageContext = std::make_unique<PageContext>(
         store, [this](int jobCode) { QueueJob(jobCode); },
         [](int number) { return GetLanguageText(number); });
@@ -168,6 +173,11 @@ void DeviceMainDlg::StartDevices() {
     m_computerFunctions = std::make_unique<PlatformComputerFunctions>(store);
     m_profilePage =
         std::make_unique<ProfilePage>(*m_pageContext, static_cast<ProfileView&>(*this), *m_dialogs);
+    m_profileTransfer = std::make_unique<ProfileTransfer>(
+        *m_pageContext, *m_dialogs, [this] { return m_catalogue && m_catalogue->HasLighting(); });
+    m_profilePage->SetFileHandlers(
+        [this] { m_profileTransfer->ImportProfile(); },
+        [this](int profile) { m_profileTransfer->ExportProfile(profile); });
 
     DeviceCatalogue::Setup setup;
     setup.programDirectory = Orvo::Manager::GetProgramDirectory();
@@ -185,7 +195,17 @@ void DeviceMainDlg::StartDevices() {
                                               *m_deviceTypePreference);
     m_worker->SetLanguageTexts([](int number) { return GetLanguageText(number); });
     m_worker->SetJobObserver([this](int jobCode, bool succeeded) {
-        m_uiQueue.Post([this, jobCode, succeeded] { OnJobResult(jobCode, succeeded); });
+        // On the worker: what send-all could not send is copied before the next job runs.
+        std::vector<int> failed;
+        if (jobCode == job::kSendAllSettings) {
+            failed = m_worker->SendAllFailures();
+        }
+        m_uiQueue.Post([this, jobCode, succeeded, failed = std::move(failed)] {
+            OnJobResult(jobCode, succeeded);
+            if (jobCode == job::kSendAllSettings) {
+                ShowProfileApplied(failed);
+            }
+        });
     });
     m_worker->SetLightingAvailable(m_catalogue->HasLighting());
     m_worker->Connection().SetDeviceRecords(m_catalogue->ModeRecords());
@@ -327,6 +347,10 @@ LRESULT DeviceMainDlg::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
             m_worker->Connection().UpdateUSBDevice(
                 wParam == 1 ? DeviceChangeEvent::kArrival : DeviceChangeEvent::kRemoval, *path);
         }
+        // The simulated devices tell only this window; the pairing dialog hears of arrivals too.
+        if (m_pairingDialog != nullptr && wParam == 1) {
+            m_pairingDialog->OnInterfaceArrived(*path);
+        }
         return 0;
     }
     if (msg == kTrayCallbackMessage) {
@@ -345,6 +369,9 @@ LRESULT DeviceMainDlg::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     if (msg == static_cast<UINT>(kProfileRequestMessage)) {
         if (m_profilePage) {
+            // An import or export may show a file dialog or a message: the state file says
+            // so while it is open.
+            NoteChange();
             m_profilePage->OnProfileRequest(static_cast<int>(wParam), static_cast<int>(lParam));
             NoteChange();
         }
@@ -511,8 +538,8 @@ long DeviceMainDlg::OnMessage(UINT controlId, UINT code, WPARAM wParam, LPARAM l
             }
             break;
         case kProfileButtonId:
-            if (code == kClicked && m_profilePage && m_profilePage->CanOpenProfileDialog()) {
-                // The profile dialog opens above this button once it exists.
+            if (code == kClicked) {
+                OpenProfileDialog();
             }
             return 1;
         case kTabStripId:
@@ -535,7 +562,9 @@ long DeviceMainDlg::OnMessage(UINT controlId, UINT code, WPARAM wParam, LPARAM l
             break;
         case kPairingButtonId:
         case kPairingButton2Id:
-            // The pairing dialog opens here once it exists.
+            if (code == kClicked) {
+                StartPairing();
+            }
             return 1;
         case kMouseFirmwareCheckId:
         case kReceiverFirmwareCheckId:
@@ -656,6 +685,54 @@ void DeviceMainDlg::OnCaptionButton(UINT controlId) {
         default:
             break;
     }
+}
+
+void DeviceMainDlg::EnsureLightRows() {
+    if (m_pageContext && m_pageContext->CurrentProfile() > 0) {
+        m_pageContext->Store().EnsureDefaultLights(m_pageContext->CurrentProfile());
+    }
+}
+
+void DeviceMainDlg::OpenProfileDialog() {
+    // The main window takes clicks while the dialog is open; one on this button again only
+    // closes it.
+    if (!m_profilePage || !m_pageContext || m_profileButton == nullptr || m_profileDialogOpen) {
+        return;
+    }
+    if (!m_profilePage->CanOpenProfileDialog()) {
+        return;
+    }
+    RECT button = m_profileButton->GetRect();
+    ClientToScreen(&button);
+    m_profileDialogOpen = true;
+    NoteChange();
+    RunProfileDialog(SettingsDatabase::Instance(), m_pageContext->CurrentProfile(), m_hWnd, button);
+    m_profileDialogOpen = false;
+    NoteChange();
+}
+
+void DeviceMainDlg::StartPairing() {
+    if (!m_worker || !m_dialogs || m_pairingDialog != nullptr) {
+        return;
+    }
+    NoteChange();
+    const int answer =
+        m_dialogs->Confirm(kPairingTitleText, kPairingQuestionText, kMessageStyleTwoAnswers);
+    NoteChange();
+    if (answer != kAnswerAccepted) {
+        return;
+    }
+    // The main worker lets go of the device at its next job boundary; the pairing worker
+    // waits for that before it sends.
+    m_worker->RequestPairing(true);
+    RunPairingDialog(
+        m_hWnd, HidDeviceManager::Instance(), [this] { return m_worker->PairingQuiet(); },
+        [this](DonglePairDlg* dialog) {
+            m_pairingDialog = dialog;
+            NoteChange();
+        });
+    m_worker->RequestPairing(false);
+    QueueJob(job::kDeviceArrived);
 }
 
 void DeviceMainDlg::SetProfileLabel(const std::wstring& name) {

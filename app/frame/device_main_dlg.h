@@ -47,7 +47,9 @@ class ScenarioPlayer;
 class DeviceCatalogue;
 class DeviceWorker;
 class Dialogs;
+class DonglePairDlg;
 class MainWindowEffects;
+class ProfileTransfer;
 class UiStateFile;
 
 // The application's only top-level window: the skinned 1280 x 780 frame with caption, left
@@ -101,6 +103,11 @@ public:
     void RefreshPerformancePage();
     void RefreshButtonPage();
     void RefreshProfileLabel();
+    // Gives the current profile its default light rows when it has none; any thread (the
+    // store locks itself).
+    void EnsureLightRows();
+    // The status bar names the profile the send-all job wrote, or the parts that failed.
+    void ShowProfileApplied(const std::vector<int>& failedJobs);
     void DisableInputMethod();
     // Closes and hides what belongs to the old device; the message boxes and the wait dialog
     // are closed by the caller's thread already.
@@ -135,6 +142,11 @@ private:
     void EndPageInteractions();
     void OnDeviceOpened();
     void OnFactoryReset();
+    // The profile button: the profile dialog above it, or the message that needs a mouse.
+    void OpenProfileDialog();
+    // The pairing button: asks, then runs the pairing dialog while the main worker keeps off
+    // the device; re-reads the devices (job 2) when it closes.
+    void StartPairing();
     void OnCaptionButton(UINT controlId);
     void QueueJob(int jobCode);
     // Passes a notification to the page that owns the control; its time goes to the handler
@@ -167,6 +179,9 @@ private:
     std::unique_ptr<PageContext> m_pageContext;
     std::unique_ptr<Dialogs> m_dialogs;
     std::unique_ptr<ProfilePage> m_profilePage;
+    std::unique_ptr<ProfileTransfer> m_profileTransfer;
+    DonglePairDlg* m_pairingDialog = nullptr;  // while it runs; owned by StartPairing
+    bool m_profileDialogOpen = false;
     std::unique_ptr<ButtonPageBinding> m_buttonPage;
     std::unique_ptr<PerformancePageBinding> m_performancePage;
     PageRouter m_pageRouter;  // control id -> the page that owns the control

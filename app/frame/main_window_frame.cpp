@@ -689,6 +689,22 @@ void DeviceMainDlg::ShowStatusCentre() {
     NoteChange();
 }
 
+void DeviceMainDlg::ShowProfileApplied(const std::vector<int>& failedJobs) {
+    std::wstring name;
+    if (!m_pageContext ||
+        !SettingsDatabase::Instance().GetProfileName(m_pageContext->CurrentProfile(), name)) {
+        return;
+    }
+    // What did not arrive is sent again by a click on the status bar, as a single setting is.
+    for (const int jobCode : failedJobs) {
+        m_unapplied.OnJobResult(jobCode, false);
+    }
+    ShowText(m_statusCentre, ProfileAppliedText(name, failedJobs, [](int number) {
+                 return GetLanguageText(number);
+             }));
+    NoteChange();
+}
+
 void DeviceMainDlg::ShowDpiStage(int stageIndex) {
     if (m_performancePage) {
         m_performancePage->OnMouseDpiStageChanged(stageIndex);

@@ -134,7 +134,17 @@ bool ListItems(Orvo::MControl& control, Items& items) {
         return true;
     }
     if (auto* rows = dynamic_cast<Orvo::RowListBase*>(&control)) {
+        // The rows lie one item height apart from the control's top, moved by the scroll
+        // position; a row outside the control is not on screen and has no rectangle.
         items.selected = rows->GetCurSel();
+        const Orvo::CRect& box = rows->GetRect();
+        const int height = rows->GetItemHeight();
+        const int scrolled = rows->IsBarShown() ? rows->GetScrollPos() : 0;
+        for (int i = 0; i < rows->GetItemCount(); ++i) {
+            const int top = box.top + i * height - scrolled;
+            const bool shown = height > 0 && top >= box.top && top + height <= box.bottom;
+            items.rects.push_back(shown ? RECT{box.left, top, box.right, top + height} : RECT{});
+        }
         return true;
     }
     return false;

@@ -124,6 +124,17 @@ bool AwaitContent(const std::string& utf8Path) {
 
 }  // namespace
 
+std::wstring PrintableName(std::wstring_view name) {
+    std::wstring printable(name);
+    for (wchar_t& c : printable) {
+        const auto code = static_cast<std::uint32_t>(c);
+        if (code < 0x20 || (code >= 0x7F && code <= 0x9F) || code == 0x2028 || code == 0x2029) {
+            c = L' ';
+        }
+    }
+    return printable;
+}
+
 std::wstring JoinPath(std::wstring_view directory, std::wstring_view name) {
     std::wstring joined(directory);
     if (!joined.empty() && joined.back() != L'/' && joined.back() != kPathSeparator) {

@@ -19,6 +19,11 @@ constexpr wchar_t kPathSeparator = L'\\';
 constexpr wchar_t kPathSeparator = L'/';
 #endif
 
+// A profile, macro or snippet name fit to be stored and shown on one line: every control
+// character (C0, DEL, C1, and the line and paragraph separators) becomes a blank, so a name
+// can never break a list into forged lines.
+std::wstring PrintableName(std::wstring_view name);
+
 // Joins a directory and a name with one platform separator between them.
 std::wstring JoinPath(std::wstring_view directory, std::wstring_view name);
 

@@ -17,7 +17,7 @@ constexpr char kInsertMacroEventSql[] =
 
 void ReadMacro(const SQLiteStatement& statement, MacroRecord& record) {
     record.macroId = statement.ColumnInt(0);
-    record.name = statement.ColumnText(1);
+    record.name = PrintableName(statement.ColumnText(1));
     record.playType = statement.ColumnInt(2);
     record.playTimes = statement.ColumnInt(3);
     record.delayType = statement.ColumnInt(4);
@@ -40,7 +40,7 @@ int SettingsDatabase::AddMacroWithSettings(const MacroRecord& record) {
     Guard guard(m_lock);
     SQLiteStatement statement;
     m_connection.Prepare(statement, kInsertMacroSql);
-    statement.BindText(1, record.name);
+    statement.BindText(1, PrintableName(record.name));
     statement.BindInt(2, record.playType);
     statement.BindInt(3, record.playTimes);
     statement.BindInt(4, record.delayType);
@@ -49,7 +49,8 @@ int SettingsDatabase::AddMacroWithSettings(const MacroRecord& record) {
 }
 
 bool SettingsDatabase::RenameMacro(int macroId, std::wstring_view name) {
-    return UpdateTextById("UPDATE t_macro_data SET name = ? WHERE macro_id = ?", name, macroId);
+    return UpdateTextById("UPDATE t_macro_data SET name = ? WHERE macro_id = ?",
+                          PrintableName(name), macroId);
 }
 
 bool SettingsDatabase::DeleteMacro(int macroId) {
@@ -77,7 +78,7 @@ bool SettingsDatabase::UpdateMacro(const MacroRecord& record) {
     m_connection.Prepare(statement,
                          "UPDATE t_macro_data SET name = ?, play_type = ?, play_times = ?, "
                          "delay_type = ?,delay_time = ? WHERE macro_id = ?");
-    statement.BindText(1, record.name);
+    statement.BindText(1, PrintableName(record.name));
     statement.BindInt(2, record.playType);
     statement.BindInt(3, record.playTimes);
     statement.BindInt(4, record.delayType);

@@ -71,7 +71,7 @@ int SettingsDatabase::AddProfile(const NamedRecord& record) {
         SQLiteStatement statement;
         m_connection.Prepare(
             statement, "INSERT INTO t_profile_data(name, status, app, type) VALUES (?, ?, ?, ?);");
-        statement.BindText(1, record.name);
+        statement.BindText(1, PrintableName(record.name));
         statement.BindInt(2, 0);
         statement.BindText(3, record.text);
         statement.BindInt(4, 0);
@@ -82,14 +82,15 @@ int SettingsDatabase::AddProfile(const NamedRecord& record) {
 }
 
 bool SettingsDatabase::RenameProfile(int profile, std::wstring_view name) {
-    return UpdateTextById("UPDATE t_profile_data SET name = ? WHERE profile = ?", name, profile);
+    return UpdateTextById("UPDATE t_profile_data SET name = ? WHERE profile = ?",
+                          PrintableName(name), profile);
 }
 
 bool SettingsDatabase::GetProfileName(int profile, std::wstring& name) {
     if (!SelectTextById("SELECT name FROM t_profile_data WHERE profile = ?", profile, name)) {
         return false;
     }
-    name = LocaliseProfileName(name, m_languageId);
+    name = LocaliseProfileName(PrintableName(name), m_languageId);
     return true;
 }
 
@@ -102,7 +103,7 @@ int SettingsDatabase::ListProfiles(std::vector<NamedRecord>& list) {
     while (statement.Step() == kSQLiteRow) {
         NamedRecord record;
         record.id = statement.ColumnInt(0);
-        record.name = LocaliseProfileName(statement.ColumnText(1), languageId);
+        record.name = LocaliseProfileName(PrintableName(statement.ColumnText(1)), languageId);
         record.status = statement.ColumnInt(2);
         record.text = statement.ColumnText(3);
         record.type = statement.ColumnInt(4);
@@ -143,7 +144,7 @@ int SettingsDatabase::AddText(const NamedRecord& record) {
     SQLiteStatement statement;
     m_connection.Prepare(
         statement, "INSERT INTO t_text_data(name, status, content, type) VALUES (?, ?, ?, ?);");
-    statement.BindText(1, record.name);
+    statement.BindText(1, PrintableName(record.name));
     statement.BindInt(2, 0);
     statement.BindText(3, record.text);
     statement.BindInt(4, 0);
@@ -155,11 +156,16 @@ bool SettingsDatabase::DeleteText(int textId) {
 }
 
 bool SettingsDatabase::RenameText(int textId, std::wstring_view name) {
-    return UpdateTextById("UPDATE t_text_data SET name = ? WHERE text_id = ?", name, textId);
+    return UpdateTextById("UPDATE t_text_data SET name = ? WHERE text_id = ?", PrintableName(name),
+                          textId);
 }
 
 bool SettingsDatabase::GetTextName(int textId, std::wstring& name) {
-    return SelectTextById("SELECT name FROM t_text_data WHERE text_id = ?", textId, name);
+    if (!SelectTextById("SELECT name FROM t_text_data WHERE text_id = ?", textId, name)) {
+        return false;
+    }
+    name = PrintableName(name);
+    return true;
 }
 
 bool SettingsDatabase::SetTextContent(int textId, std::wstring_view content) {
@@ -178,7 +184,7 @@ int SettingsDatabase::ListTexts(std::vector<NamedRecord>& list) {
     while (statement.Step() == kSQLiteRow) {
         NamedRecord record;
         record.id = statement.ColumnInt(0);
-        record.name = statement.ColumnText(1);
+        record.name = PrintableName(statement.ColumnText(1));
         record.status = statement.ColumnInt(2);
         record.text = statement.ColumnText(3);
         record.type = statement.ColumnInt(4);

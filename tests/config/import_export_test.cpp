@@ -504,6 +504,12 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"IndexBeyondFileCount", "<Mouse_DPI dpi_count='3' dpi_index='3'/>", "dpi_index",
                   L"1"},
         ValueCase{"IndexWithinStoredCount", "<Mouse_DPI dpi_index='5'/>", "dpi_index", L"5"},
+        // Fewer stages than the stored active one: the last stage becomes active, as on the
+        // DPI page (stage 2 is stored as active).
+        ValueCase{"FewerStagesClampTheActiveStage", "<Mouse_DPI dpi_count='1'/>", "dpi_index",
+                  L"0"},
+        ValueCase{"FewerStagesAndAnIndexOutside", "<Mouse_DPI dpi_count='1' dpi_index='4'/>",
+                  "dpi_index", L"0"},
         ValueCase{"IndexNegative", "<Mouse_DPI dpi_index='-1'/>", "dpi_index", L"1"},
         ValueCase{"FlagHuge", "<Mouse_DPI dpi_flag='4294967301'/>", "dpi_flag", L"5"},
         ValueCase{"DpiValid", "<Mouse_DPI><DPI2 value='12000' color='1'/></Mouse_DPI>",

@@ -1,6 +1,10 @@
 #include "app/config/platform_dialogs_win.h"
 
+#include "app/config/mouse_palette_dlg.h"
 #include "app/services/ui_message_box.h"
+#include "orvo/buttons.h"
+#include "orvo/edit.h"
+#include "orvo/palette.h"
 #include "orvo/dialog.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -125,21 +130,111 @@ TEST(PlatformDialogsTest, ConfirmShowsTheSkinnedBoxAndGivesItsAnswer) {
     }
 }
 
-TEST(PlatformDialogsTest, ColourDialogGivesNoColourOnCancel) {
-    PlatformDialogs dialogs(nullptr, TextOf);
+// A press and release in the middle of a client rectangle of a skinned dialog, as the
+// pointer gives them (the move first: the controls take hover before a press).
+void ClickAt(HWND dialog, const RECT& rect) {
+    const LPARAM point = MAKELPARAM((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    PostMessageW(dialog, WM_MOUSEMOVE, 0, point);
+    PostMessageW(dialog, WM_LBUTTONDOWN, MK_LBUTTON, point);
+    PostMessageW(dialog, WM_LBUTTONUP, 0, point);
+}
+
+// Where the palette dialog's controls lie (client coordinates of the 330 x 320 dialog).
+constexpr RECT kPaletteCloseRect{280, 15, 310, 45};
+constexpr RECT kPaletteOkRect{210, 270, 310, 300};
+RECT PresetRect(int index) {
+    const int left = 30 + 35 * index;
+    return RECT{left, 230, left + 26, 256};
+}
+
+struct PaletteCase {
+    const char* what;
+    std::function<void(HWND)> act;
     std::optional<std::uint32_t> colour;
-    {
-        DialogUser user([](HWND dialog) { Press(dialog, IDCANCEL); });
-        colour = dialogs.PickColour(0x123456);
-        EXPECT_TRUE(user.Found());
+};
+
+TEST(PlatformDialogsTest, PaletteDialogGivesAColourOnlyThroughItsOkButton) {
+    const PaletteCase cases[] = {
+        {"OK keeps the starting colour", [](HWND d) { ClickAt(d, kPaletteOkRect); }, 0x123456},
+        {"a preset, then OK",
+         [](HWND d) {
+             ClickAt(d, PresetRect(1));
+             ClickAt(d, kPaletteOkRect);
+         },
+         0xFF0000},
+        {"the last preset, then OK",
+         [](HWND d) {
+             ClickAt(d, PresetRect(7));
+             ClickAt(d, kPaletteOkRect);
+         },
+         0xFFFFFF},
+        {"a preset, then the close button",
+         [](HWND d) {
+             ClickAt(d, PresetRect(1));
+             ClickAt(d, kPaletteCloseRect);
+         },
+         std::nullopt},
+        {"closed by the system (Alt+F4)",
+         [](HWND d) { PostMessageW(d, Orvo::kCloseDialogMessage, 0, 0); }, std::nullopt},
+    };
+    PlatformDialogs dialogs(nullptr, TextOf);
+    for (const PaletteCase& test : cases) {
+        SCOPED_TRACE(test.what);
+        std::optional<std::uint32_t> colour = 0xABCDEF;
+        std::wstring title;
+        {
+            DialogUser user(
+                [&](HWND dialog) {
+                    title = WindowText(dialog);
+                    test.act(dialog);
+                },
+                L"PaletteDlg");
+            colour = dialogs.PickColour(0x123456);
+            EXPECT_TRUE(user.Found());
+        }
+        EXPECT_EQ(colour, test.colour);
+        EXPECT_EQ(title, L"PaletteDlg");
     }
-    EXPECT_FALSE(colour.has_value());
-    {
-        DialogUser user([](HWND dialog) { Press(dialog, IDOK); });
-        colour = dialogs.PickColour(0x123456);
+}
+
+TEST(PlatformDialogsTest, PaletteDialogLaysOutItsControlsAndStartsAtTheColour) {
+    MousePaletteDlg dialog(0x00FF0080);
+    ASSERT_NE(dialog.Create(nullptr, L"PaletteDlg", WS_POPUP, WS_EX_TOOLWINDOW,
+                            Orvo::CRect(0, 0, 330, 320)),
+              nullptr);
+    const struct {
+        UINT id;
+        RECT rect;
+    } places[] = {
+        {31, {280, 15, 310, 45}},   {32, {30, 60, 200, 220}},   {33, {210, 60, 300, 110}},
+        {37, {234, 120, 300, 145}}, {38, {234, 152, 300, 177}}, {39, {234, 184, 300, 209}},
+        {40, {30, 230, 56, 256}},   {47, {275, 230, 301, 256}}, {48, {210, 270, 310, 300}}};
+    for (const auto& place : places) {
+        SCOPED_TRACE(place.id);
+        Orvo::MControl* control = dialog.GetControl(place.id);
+        ASSERT_NE(control, nullptr);
+        const Orvo::CRect& rect = control->GetRect();
+        EXPECT_EQ(rect.left, place.rect.left);
+        EXPECT_EQ(rect.top, place.rect.top);
+        EXPECT_EQ(rect.right, place.rect.right);
+        EXPECT_EQ(rect.bottom, place.rect.bottom);
     }
-    ASSERT_TRUE(colour.has_value());
-    EXPECT_EQ(*colour, 0x123456u) << "OK keeps the colour the dialog started with";
+    for (int i = 0; i < 8; ++i) {
+        auto* preset = dynamic_cast<Orvo::CColorButton*>(dialog.GetControl(40 + i));
+        ASSERT_NE(preset, nullptr);
+        EXPECT_EQ(preset->GetColor().Value(), kPalettePresets[i]);
+    }
+    // The fields show the starting colour's components, red first.
+    const std::wstring components[] = {L"128", L"0", L"255"};
+    for (int i = 0; i < 3; ++i) {
+        auto* field = dynamic_cast<Orvo::MEdit*>(dialog.GetControl(37 + i));
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(field->GetEditText(), components[i]);
+    }
+    auto* palette = dynamic_cast<Orvo::MPalette*>(dialog.GetControl(32));
+    ASSERT_NE(palette, nullptr);
+    EXPECT_EQ(palette->GetSelectColor().Value(), 0x00FF0080u);
+    dialog.DestroyWindow();
 }
 
 std::wstring ComboText(HWND dialog, int id) {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "app/device/job_queue.h"
 #include "tests/config/page_fixture.h"
+#include "tests/config/table_language_texts.h"
 
 namespace tavik::test {
 namespace {
@@ -189,6 +191,32 @@ TEST_F(ProfilePageTest, RenamedProfileIsSwitchedToThroughTheMainWindow) {
     dialog.OnLostActivation();
     EXPECT_EQ(m_context.CurrentProfile(), 4);
     EXPECT_EQ(m_view.labels.back(), L"Travel");
+}
+
+struct AppliedCase {
+    int language;
+    std::vector<int> failedJobs;
+    std::wstring text;
+};
+
+TEST(ProfileAppliedTextTest, NamesTheProfileOrWhatDidNotReachTheMouse) {
+    const AppliedCase cases[] = {
+        {TableLanguageTexts::kEnglish, {}, L"Games is on the mouse"},
+        {TableLanguageTexts::kEnglish,
+         {job::kSendReportRate, job::kSendLight},
+         L"Games: not applied to the mouse: Report rate, Lighting"},
+        {TableLanguageTexts::kChinese,
+         {job::kSendDpiStages, job::kSendKeyTable},
+         L"Games：以下设置未应用到鼠标：DPI档位、按键功能"},
+    };
+    for (const AppliedCase& test : cases) {
+        TableLanguageTexts texts(test.language);
+        EXPECT_EQ(ProfileAppliedText(L"Games", test.failedJobs, texts.Lookup()), test.text);
+    }
+    // A name that looks like a pattern is shown as it is.
+    TableLanguageTexts english;
+    EXPECT_EQ(ProfileAppliedText(L"%s 100%", {job::kSendSensorFlag}, english.Lookup()),
+              L"%s 100%: not applied to the mouse: Sensor options");
 }
 
 }  // namespace

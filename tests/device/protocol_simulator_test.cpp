@@ -654,7 +654,7 @@ TEST_F(ProtocolSimulatorTest, FactoryReset) {
 
 TEST_F(ProtocolSimulatorTest, SendAllSettings) {
     uint64_t slept = m_clock->SleptMs();
-    EXPECT_TRUE(m_protocol.SendAllSettings());
+    EXPECT_TRUE(m_protocol.SendAllSettings().empty()) << "every part reached the mouse";
     std::vector<std::string> sent = SentCommands();
     std::vector<std::string> heads;
     for (const std::string& report : sent) {
@@ -673,25 +673,33 @@ TEST_F(ProtocolSimulatorTest, SendAllSettings) {
     m_mouse.hasLighting = false;
     m_simulator->ClearReceivedCommands();
     m_window.Clear();
-    EXPECT_TRUE(m_protocol.SendAllSettings());
+    EXPECT_TRUE(m_protocol.SendAllSettings().empty());
     EXPECT_EQ(SentCommands().size(), 9u);
     EXPECT_EQ(m_window.Calls(),
               (std::vector<std::string>{"RefreshButtonPage", "RefreshPerformancePage"}));
 }
 
 // One unanswered command of the nine (or of the light block) makes the whole send fail,
-// while the others are still sent.
+// while the others are still sent; the failure names the jobs of the parts that did not
+// arrive.
 TEST_F(ProtocolSimulatorTest, SendAllSettingsFailsWhenAnyCommandGoesUnanswered) {
     struct Case {
         const char* name;
         int unansweredCommands;
         bool lighting;
         size_t sent;
+        std::vector<int> failed;
     };
+    const std::vector<int> everySetting = {
+        job::kSendDpiStages,     job::kSendReportRate,    job::kSendSensorFlag,
+        job::kSendButtonRespondTime, job::kSendScrollFlag, job::kSendLiftoffHeight,
+        job::kSendHighspeedMode, job::kSendSleepTimes,    job::kSendKeyTable};
+    std::vector<int> everyPart = everySetting;
+    everyPart.push_back(job::kSendLight);
     const Case cases[] = {
-        {"first command", 1, true, 10},
-        {"every command", 100, true, 10},
-        {"every command, no lighting", 100, false, 9},
+        {"first command", 1, true, 10, {job::kSendDpiStages}},
+        {"every command", 100, true, 10, everyPart},
+        {"every command, no lighting", 100, false, 9, everySetting},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -699,12 +707,12 @@ TEST_F(ProtocolSimulatorTest, SendAllSettingsFailsWhenAnyCommandGoesUnanswered) 
         m_simulator->ClearFaults();
         m_simulator->ClearReceivedCommands();
         m_simulator->InjectFault(SimFault::kNoReply, c.unansweredCommands);
-        EXPECT_FALSE(m_protocol.SendAllSettings());
+        EXPECT_EQ(m_protocol.SendAllSettings(), c.failed);
         EXPECT_EQ(SentCommands().size(), c.sent);
     }
     m_simulator->ClearFaults();
     m_mouse.hasLighting = true;
-    EXPECT_TRUE(m_protocol.SendAllSettings());
+    EXPECT_TRUE(m_protocol.SendAllSettings().empty());
 }
 
 struct FaultCase {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/device/job_queue.h"
+#include "app/device/pairing_worker.h"
 #include "app/device/protocol_reports.h"
 #include "tests/device/worker_fixture.h"
 
@@ -439,6 +440,106 @@ TEST_F(ReaderThreadsTest, IdleWorkerNeitherPollsNorWakes) {
     m_simulator->PressDpiButton();
     ASSERT_TRUE(WaitUntil([&] { return m_worker->PassCount() > passesBefore; }));
     ASSERT_TRUE(WaitUntil([this] { return !m_window.CallsOf("SelectDpiStage").empty(); }));
+}
+
+// Pairing: the main worker stops talking to the device only between two jobs, and the
+// pairing worker waits for that before it sends.
+TEST_F(ReaderThreadsTest, PairingStartsOnlyAfterTheMainWorkersJobHasEnded) {
+    StoreMacros(32);
+    StartWorker();
+    std::atomic<bool> uploading{false};
+    std::atomic<int> chunksWhenPairingSent{-1};
+    std::atomic<int> chunks{0};
+    m_simulator->SetCommandObserver([&](const sim::ReceivedCommand& command) {
+        if (command.bytes[1] == kCommandWriteMacroImage) {
+            uploading = true;
+            ++chunks;
+        }
+        if (command.bytes[1] == kCommandSetParameter && command.bytes[5] == kParameterPairing) {
+            chunksWhenPairingSent = chunks.load();
+        }
+    });
+    std::atomic<bool> paired{false};
+    PairingWorker pairing(
+        m_manager, [this] { return m_worker->PairingQuiet(); }, [&paired] { paired = true; });
+    m_worker->QueueJob(job::kSendMacros);
+    ASSERT_TRUE(WaitUntil([&] { return uploading.load(); }));
+    // Asked for in the middle of the upload: the upload still ends whole.
+    m_worker->RequestPairing(true);
+    pairing.QueueJob(pairing_job::kStartPairing);
+    ASSERT_TRUE(pairing.StartPairingWorker());
+    ASSERT_TRUE(WaitUntil([&] { return pairing.PairingSent(); }));
+    EXPECT_EQ(chunksWhenPairingSent.load(), 67) << "no report interleaved with the upload";
+    EXPECT_TRUE(m_worker->PairingQuiet());
+
+    // Jobs queued while pairing are dropped, not delayed.
+    m_worker->QueueJob(job::kSendReportRate);
+    ASSERT_TRUE(WaitUntil([this] { return m_worker->Jobs().Empty(); }));
+    EXPECT_FALSE(JobRan(job::kSendReportRate));
+
+    // Stopped during its two-second pause, the pairing worker ends at once.
+    const auto stopping = std::chrono::steady_clock::now();
+    EXPECT_TRUE(pairing.Stop());
+    EXPECT_LT(std::chrono::steady_clock::now() - stopping, std::chrono::milliseconds(1000));
+    EXPECT_FALSE(paired.load());
+    m_worker->RequestPairing(false);
+    EXPECT_FALSE(m_worker->PairingQuiet());
+    m_worker->QueueJob(job::kSendReportRate);
+    EXPECT_TRUE(WaitUntil([this] { return JobRan(job::kSendReportRate); }));
+    StopAndForgetObservers();
+}
+
+// The mouse reached through its receiver, no cable: the pairing command goes to the receiver,
+// and pairing ends when the receiver reports the mouse linked (event 0x01, byte 6 = 1) or a
+// receiver interface arrives with the mouse connected.
+class ReceiverPairingTest : public ReaderThreadsTest {
+protected:
+    ReceiverPairingTest()
+        : ReaderThreadsTest(sim::SimulatorSetup{false, true, true, true, false, 1}) {}
+
+    void PairThenCheck(bool byArrival) {
+        m_manager.SetCurDeviceType(sim::kMainDeviceType);
+        m_worker->RequestPairing(true);
+        std::atomic<int> pairedCalls{0};
+        PairingWorker pairing(
+            m_manager, [this] { return m_worker->PairingQuiet(); }, [&] { ++pairedCalls; });
+        pairing.QueueJob(pairing_job::kStartPairing);
+        ASSERT_TRUE(pairing.StartPairingWorker());
+        ASSERT_TRUE(WaitUntil([&] { return pairing.PairingSent(); }));
+        EXPECT_FALSE(pairing.Paired());
+        m_simulator->CompletePairing();
+        if (byArrival) {
+            pairing.QueueJob(pairing_job::kCheckArrival);
+        }
+        EXPECT_TRUE(WaitUntil([&] { return pairing.Paired(); }));
+        EXPECT_TRUE(pairing.Stop());
+        EXPECT_EQ(pairedCalls.load(), 1);
+        m_worker->RequestPairing(false);
+    }
+};
+
+TEST_F(ReceiverPairingTest, PairingSucceedsOnTheConnectionEvent) {
+    PairThenCheck(false);
+}
+
+TEST_F(ReceiverPairingTest, PairingSucceedsOnAConnectedEntryAfterAnArrival) {
+    PairThenCheck(true);
+}
+
+TEST(PairingInterfaceTest, OnlyTheReceiversVendorInterfaceAsksForACheck) {
+    const struct {
+        std::string path;
+        bool pairing;
+    } cases[] = {
+        {sim::InterfacePath(sim::kReceiverProductId, sim::kVendorInterface), true},
+        {"\\\\?\\hid#vid_7768&pid_0002&mi_01#7&1a2b3c4d&0&0000#{4d1e55b2}", true},
+        {sim::InterfacePath(sim::kReceiverProductId, 0), false},
+        {sim::InterfacePath(sim::kReceiverProductId, 2), false},
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsPairingInterfacePath(c.path), c.pairing) << c.path;
+    }
 }
 
 }  // namespace

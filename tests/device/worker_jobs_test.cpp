@@ -206,7 +206,8 @@ TEST_F(WorkerJobsTest, JobsRunInTheOrderTheyWereQueued) {
 
 TEST_F(WorkerJobsTest, JobsQueuedWhilePairingAreDroppedOnePerPass) {
     StartUpWithLights();
-    m_worker->Connection().SetPairing(true);
+    m_worker->RequestPairing(true);
+    EXPECT_TRUE(m_worker->PairingQuiet()) << "without a worker thread there is no job to wait for";
     m_worker->QueueJob(job::kSendReportRate);
     m_worker->QueueJob(job::kSendDpiStages);
     m_worker->QueueJob(job::kSendKeyTable);
@@ -223,7 +224,7 @@ TEST_F(WorkerJobsTest, JobsQueuedWhilePairingAreDroppedOnePerPass) {
         << "no polling while the pairing dialog owns the receiver";
 
     // Pairing over: the dropped jobs stay dropped; the event is read now.
-    m_worker->Connection().SetPairing(false);
+    m_worker->RequestPairing(false);
     RunPasses(2);
     EXPECT_TRUE(SentCommands().empty());
     EXPECT_EQ(m_window.CallsOf("SelectDpiStage").size(), 1u);

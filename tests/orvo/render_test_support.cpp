@@ -91,8 +91,13 @@ std::unique_ptr<Gdiplus::Bitmap> CanvasToBitmap(const Orvo::MemoryCanvas& canvas
 
 std::string CompareWithGolden(const Orvo::MemoryCanvas& canvas, const wchar_t* name,
                               int tolerance) {
+    return CompareWithPicture(canvas, GoldenPath(name), tolerance);
+}
+
+std::string CompareWithPicture(const Orvo::MemoryCanvas& canvas, const std::wstring& goldenPath,
+                               int tolerance) {
+    const std::wstring name = goldenPath.substr(goldenPath.find_last_of(L"\\/") + 1);
     std::unique_ptr<Gdiplus::Bitmap> actual = CanvasToBitmap(canvas);
-    const std::wstring goldenPath = GoldenPath(name);
     const char* update = std::getenv("TAVIK_UPDATE_GOLDEN");
     if (update != nullptr && std::string(update) == "1") {
         return SavePng(*actual, goldenPath) ? "" : "cannot write " + Narrow(goldenPath);
@@ -125,7 +130,7 @@ std::string CompareWithGolden(const Orvo::MemoryCanvas& canvas, const wchar_t* n
         }
     }
     if (!problem.empty()) {
-        const std::wstring stem = std::wstring(name).substr(0, std::wstring(name).size() - 4);
+        const std::wstring stem = name.substr(0, name.size() - 4);
         SavePng(*actual, stem + L".actual.png");
         if (loaded) {
             SavePng(diff, stem + L".diff.png");
@@ -145,6 +150,32 @@ int CountInk(const Orvo::MemoryCanvas& canvas, const RECT& rect, Orvo::Argb back
         }
     }
     return ink;
+}
+
+bool CaptureWindow(HWND window, Orvo::MemoryCanvas& canvas) {
+    RECT bounds;
+    if (!::GetWindowRect(window, &bounds) || !canvas.IsValid() ||
+        canvas.Width() != bounds.right - bounds.left ||
+        canvas.Height() != bounds.bottom - bounds.top) {
+        return false;
+    }
+    HDC screen = ::GetDC(nullptr);
+    const BOOL copied = ::BitBlt(canvas.GetDC(), 0, 0, canvas.Width(), canvas.Height(), screen,
+                                 bounds.left, bounds.top, SRCCOPY);
+    ::ReleaseDC(nullptr, screen);
+    ::GdiFlush();
+    return copied != FALSE;
+}
+
+void LetWindowsPaint() {
+    for (int round = 0; round < 30; ++round) {
+        MSG msg;
+        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageW(&msg);
+        }
+        ::Sleep(10);
+    }
 }
 
 }  // namespace RenderTest

@@ -30,6 +30,16 @@ std::unique_ptr<Gdiplus::Bitmap> CanvasToBitmap(const Orvo::MemoryCanvas& canvas
 // <name>.diff.png in the working folder and returns a message; empty when equal. With
 // TAVIK_UPDATE_GOLDEN=1 in the environment the golden is (re)written instead.
 std::string CompareWithGolden(const Orvo::MemoryCanvas& canvas, const wchar_t* name, int tolerance);
+// The same with a golden picture anywhere (a full Windows path).
+std::string CompareWithPicture(const Orvo::MemoryCanvas& canvas, const std::wstring& goldenPath,
+                               int tolerance);
+
+// The screen under a shown window, into a canvas of the window's size; false when the window
+// is gone or the canvas has another size.
+bool CaptureWindow(HWND window, Orvo::MemoryCanvas& canvas);
+// Runs what this thread's windows have queued, then lets their timers and paints run a few
+// rounds (about 300 ms).
+void LetWindowsPaint();
 
 // Pixels inside rect whose colour differs from `background` by more than 60 in a channel.
 int CountInk(const Orvo::MemoryCanvas& canvas, const RECT& rect, Orvo::Argb background);

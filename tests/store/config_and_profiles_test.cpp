@@ -295,5 +295,45 @@ TEST_F(TextTest, SnippetRoundTrip) {
     EXPECT_EQ(m_database.AddText(record), 2);
 }
 
+// A name with a line break would forge lines wherever names are listed one a line: every
+// control character becomes a blank, whichever way the name came in, and a row an older
+// version stored is shown the same way.
+TEST_F(ProfileTest, NamesAreStoredAndShownWithoutControlCharacters) {
+    const std::wstring forged = L"Work\nmacro 9: 2 steps\r\t\x7f\x85\u2028end";
+    const std::wstring printable = L"Work macro 9: 2 steps     end";
+    NamedRecord record;
+    record.name = forged;
+    const int profile = m_database.AddProfile(record);
+    const int text = m_database.AddText(record);
+    const int macro = m_database.AddMacro(forged);
+    ASSERT_GT(profile, 0);
+    ASSERT_GT(text, 0);
+    ASSERT_GT(macro, 0);
+    EXPECT_EQ(SideRows("SELECT name FROM t_profile_data UNION ALL SELECT name FROM t_text_data "
+                       "UNION ALL SELECT name FROM t_macro_data"),
+              printable + L"\n" + printable + L"\n" + printable + L"\n");
+
+    EXPECT_TRUE(m_database.RenameProfile(profile, L"Games\n2"));
+    EXPECT_TRUE(m_database.RenameText(text, L"Hello\r\n"));
+    EXPECT_TRUE(m_database.RenameMacro(macro, L"\tburst"));
+    std::wstring name;
+    EXPECT_TRUE(m_database.GetProfileName(profile, name));
+    EXPECT_EQ(name, L"Games 2");
+    EXPECT_TRUE(m_database.GetTextName(text, name));
+    EXPECT_EQ(name, L"Hello  ");
+    MacroRecord stored;
+    EXPECT_TRUE(m_database.GetMacro(macro, stored));
+    EXPECT_EQ(stored.name, L" burst");
+
+    // Written by an older version straight into the file.
+    m_side.Execute("UPDATE t_profile_data SET name = 'old' || char(10) || 'line'");
+    m_side.Execute("UPDATE t_text_data SET name = 'old' || char(13) || 'text'");
+    std::vector<NamedRecord> list;
+    ASSERT_EQ(m_database.ListProfiles(list), 1);
+    EXPECT_EQ(list[0].name, L"old line");
+    ASSERT_EQ(m_database.ListTexts(list), 1);
+    EXPECT_EQ(list[0].name, L"old text");
+}
+
 }  // namespace
 }  // namespace tavik

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -205,6 +206,24 @@ TEST_F(TavikctlTest, ReadPrintsVersionsBatteryAndEveryKey) {
     EXPECT_EQ(result.out.back(), "notify_fardistance=1");
     // The full read stored what the mouse holds.
     EXPECT_EQ(Stored(L"sensor_flag"), L"53");
+}
+
+// The full read refreshes the light page as the window's does: the profile gets its four
+// light rows (the mouse's own values for modes 1 to 3), and its export carries them.
+TEST_F(TavikctlTest, ReadGivesTheProfileItsLightsAndTheExportWritesThem) {
+    ASSERT_EQ(Run({"--simulate", "read"}).status, 0);
+    {
+        SettingsDatabase database;
+        ASSERT_TRUE(database.OpenForModel(m_temp.Wide(), L"tavik_mouse"));
+        EXPECT_EQ(database.CountProfileLights(1), 4);
+    }
+    const std::filesystem::path exported = m_temp.Path() / "lit.xml";
+    ASSERT_EQ(Run({"--simulate", "profile", "export", "1", exported.u8string()}).status, 0);
+    std::ifstream file(exported, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(file)),
+                           std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("<Lightitems lightmode=\""), std::string::npos) << text;
+    EXPECT_NE(text.find("<item light_mode=\"3\""), std::string::npos) << text;
 }
 
 TEST_F(TavikctlTest, FactoryResetResetsTheProfileAndReadsTheMouseAgain) {
@@ -774,8 +793,9 @@ TEST_F(TavikctlTest, ScenarioPlaysOnTheSimulatedDevicesBeforeTheCommand) {
 namespace tavik {
 namespace {
 
-// Names read from a file, the store or a scenario reach text output with their control
-// characters escaped: a name can never forge a line. JSON output escapes them itself.
+// Names read from a file or a scenario reach text output with their control characters
+// escaped, and names are stored with blanks in their place: a name can never forge a line.
+// JSON output escapes them itself.
 TEST_F(TavikctlTest, ControlCharactersInNamesAreEscapedInTextOutput) {
     const std::filesystem::path macro = m_temp.Path() / "forged.xml";
     {
@@ -798,12 +818,12 @@ TEST_F(TavikctlTest, ControlCharactersInNamesAreEscapedInTextOutput) {
         {{"--simulate", "macro", "import", macro.u8string()},
          {"macro 1 imported as x\\r\\n99 fake (5 events) \xe5\xaf\xbc\xe5\x85\xa5 (0 events)"}},
         {{"--simulate", "macro", "list"},
-         {"1 x\\r\\n99 fake (5 events) \xe5\xaf\xbc\xe5\x85\xa5 (0 events)"}},
+         {"1 x  99 fake (5 events) \xe5\xaf\xbc\xe5\x85\xa5 (0 events)"}},
         {{"--simulate", "profile", "rename", "2", "a\nb\x1b\xc2\x9b"}, {"profile 2 renamed"}},
         {{"--simulate", "profile", "list"},
-         {"1 Profile 1 (current)", "2 a\\nb\\x1b\\u009b", "3 Profile 3", "4 Profile 4"}},
+         {"1 Profile 1 (current)", "2 a b  ", "3 Profile 3", "4 Profile 4"}},
         {{"--simulate", "--json", "macro", "list"},
-         {"[{\"id\":1,\"name\":\"x\\r\\n99 fake (5 events) "
+         {"[{\"id\":1,\"name\":\"x  99 fake (5 events) "
           "\xe5\xaf\xbc\xe5\x85\xa5\",\"events\":0}]"}},
     };
     for (const Case& c : cases) {

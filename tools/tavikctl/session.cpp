@@ -103,6 +103,7 @@ bool Session::Prepare(std::string& error) {
     m_worker = std::make_unique<DeviceWorker>(*m_manager, m_database, m_window, m_computer,
                                               m_preference, clock);
     m_worker->SetLanguageTexts([this](int number) { return m_language.Text(number); });
+    m_worker->SetLightingAvailable(m_hasLighting);
     m_worker->Connection().SetDeviceRecords(m_records);
     m_worker->Connection().RefreshDevices();
     if (!m_worker->LoadActiveProfile()) {
@@ -147,6 +148,13 @@ void Session::ShowButtonPage() {
 
 void Session::ShowLightPage() {
     m_lights->RefreshLightPage();
+}
+
+void Session::SessionWindow::RefreshLightPage() {
+    // Pages exist once the session is open; the read before that needs none.
+    if (m_session.m_lights) {
+        m_session.m_lights->RefreshLightPage();
+    }
 }
 
 std::wstring Session::LoadCatalogue() {

@@ -122,7 +122,17 @@ private:
     std::unique_ptr<sim::ScenarioPlayer> m_scenario;
     std::unique_ptr<HidDeviceManager> m_manager;
     SettingsDatabase m_database;
-    HeadlessWindow m_window;
+    // The window without a screen; its light page follows a full read as the program's does,
+    // so a profile read from the mouse gets its light rows.
+    class SessionWindow : public HeadlessWindow {
+    public:
+        explicit SessionWindow(Session& session) : m_session(session) {}
+        void RefreshLightPage() override;
+
+    private:
+        Session& m_session;  // not owned: it owns this window
+    };
+    SessionWindow m_window{*this};
     IgnoredComputerFunctions m_computer;
     MemoryDeviceTypePreference m_preference;
     std::vector<DeviceModeRecord> m_records;
