@@ -529,21 +529,9 @@ GROUPS = {"profile-dialog": profile_dialog_group, "pairing": pairing_group,
 SETUP = []
 
 
+
 def main():
-    if len(sys.argv) != 5 or sys.argv[4] not in GROUPS:
-        print(__doc__)
-        return 2
-    missing = support.missing_peers()
-    if missing is None and shutil.which("sqlite3") is None:
-        missing = "sqlite3 is missing"
-    if missing is not None:
-        print(f"skipped: {missing}")
-        return support.SKIP
-    setup = support.Setup(*sys.argv[1:4])
-    SETUP.append(setup)
-    cases = support.CaseRunner()
-    GROUPS[sys.argv[4]](setup, cases)
-    return cases.status()
+    return support.run_group(GROUPS, __doc__, more_tools=("sqlite3",), on_setup=SETUP.append)
 
 
 if __name__ == "__main__":

@@ -43,14 +43,37 @@ class Setup:
         self.poster = poster
 
 
-def missing_peers():
-    """Why the real X11 peers cannot be used here, or None."""
-    for tool in ("xdotool", "import"):
+def missing_peers(more_tools=()):
+    """Why the real X11 peers (and the other tools named) cannot be used here, or None."""
+    for tool in ("xdotool", "import", *more_tools):
         if shutil.which(tool) is None:
             return f"{tool} is missing"
     if not os.environ.get("DISPLAY"):
         return "no X display (DISPLAY is not set)"
     return None
+
+
+def run_group(groups, usage, more_tools=(), on_setup=None):
+    """The script's entry: argv is the Wine runner, the program, the poster and the group to
+    run. Returns the exit status: 0 passed, 1 failed, 2 usage, SKIP when a peer is missing."""
+    if len(sys.argv) != 5 or sys.argv[4] not in groups:
+        print(usage)
+        return 2
+    missing = missing_peers(more_tools)
+    if missing:
+        print(f"skipped: {missing}")
+        return SKIP
+    setup = Setup(*sys.argv[1:4])
+    if on_setup is not None:
+        on_setup(setup)
+    cases = CaseRunner()
+    try:
+        groups[sys.argv[4]](setup, cases)
+    except (RuntimeError, OSError, subprocess.SubprocessError) as error:
+        # The program could not be started or reached: the cases not yet run cannot run.
+        print(f"[ FAIL ] {sys.argv[4]}: {error}")
+        return 1
+    return cases.status()
 
 
 def run_wine(setup, *command, timeout=60):

@@ -11,7 +11,6 @@ the X11 peers are missing (skipped).
 
 import glob
 import os
-import subprocess
 import sys
 import time
 import xml.etree.ElementTree as ElementTree
@@ -721,23 +720,9 @@ GROUPS = {
 }
 
 
+
 def main():
-    if len(sys.argv) != 5 or sys.argv[4] not in GROUPS:
-        print(__doc__)
-        return 2
-    missing = support.missing_peers()
-    if missing:
-        print(f"skipped: {missing}")
-        return support.SKIP
-    setup = support.Setup(sys.argv[1], sys.argv[2], sys.argv[3])
-    cases = support.CaseRunner()
-    try:
-        GROUPS[sys.argv[4]](setup, cases)
-    except (RuntimeError, OSError, subprocess.SubprocessError) as error:
-        # The program could not be started or reached: the cases not yet run cannot run.
-        print(f"[ FAIL ] {sys.argv[4]}: {error}")
-        return 1
-    return cases.status()
+    return support.run_group(GROUPS, __doc__)
 
 
 if __name__ == "__main__":

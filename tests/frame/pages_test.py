@@ -13,7 +13,6 @@ the X11 peers are missing (skipped).
 import glob
 import os
 import sqlite3
-import subprocess
 import sys
 import time
 
@@ -537,22 +536,9 @@ GROUPS = {
 }
 
 
+
 def main():
-    if len(sys.argv) != 5 or sys.argv[4] not in GROUPS:
-        print(__doc__)
-        return 2
-    missing = support.missing_peers()
-    if missing:
-        print(f"skipped: {missing}")
-        return support.SKIP
-    setup = support.Setup(sys.argv[1], sys.argv[2], sys.argv[3])
-    cases = support.CaseRunner()
-    try:
-        GROUPS[sys.argv[4]](setup, cases)
-    except (RuntimeError, OSError, subprocess.SubprocessError) as error:
-        print(f"the group could not run: {error}")
-        return 1
-    return cases.status()
+    return support.run_group(GROUPS, __doc__)
 
 
 if __name__ == "__main__":
