@@ -40,6 +40,7 @@ sources=(
   app/services/xml_doc_file.cpp
   app/services/xml_doc_markup.cpp
   app/services/xml_doc_encoding.cpp
+  app/services/xml_doc_codepage_posix.cpp
   app/services/xml_doc_entities.cpp
   app/common/text_encoding.cpp
 )

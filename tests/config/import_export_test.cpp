@@ -1,3 +1,7 @@
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -258,6 +262,13 @@ TEST_F(MacroFileTest, FilesInNationalEncodingsWrittenByPythonImport) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         const MacroImport import = ImportMacroFile(m_database, SampleFile(c.file));
+#ifdef _WIN32
+        if (std::string(c.file) == "macro-gb18030.xml" && !IsValidCodePage(54936)) {
+            // Wine may lack the code page: then the file is refused by name, never garbled.
+            EXPECT_EQ(import.result, FileResult::kUnknownEncoding);
+            continue;
+        }
+#endif
         ASSERT_EQ(import.result, FileResult::kDone);
         EXPECT_EQ(import.name, std::wstring(c.name) + L" \u5bfc\u5165");
         std::vector<MacroEvent> events;

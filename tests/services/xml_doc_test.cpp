@@ -1,6 +1,10 @@
 #include "app/services/xml_doc.h"
 
 #include <algorithm>
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -791,6 +795,15 @@ struct DecodingCase {
     const char* logged;  // a piece of the result log
 };
 
+// Whether the platform converts GB18030 (code page 54936); Wine may not.
+bool PlatformHasGb18030() {
+#ifdef _WIN32
+    return IsValidCodePage(54936) != 0;
+#else
+    return true;
+#endif
+}
+
 // UTF-16 code units as bytes, without a byte-order mark.
 std::string Utf16Bytes(std::u16string_view text, bool bigEndian) {
     std::string bytes;
@@ -806,6 +819,13 @@ class DecodingTest : public XmlDocFileTest, public ::testing::WithParamInterface
 
 TEST_P(DecodingTest, ReadsDeclaredAndDetectedEncodings) {
     WriteBytes(Path("in.xml"), GetParam().bytes);
+    if (std::string(GetParam().label) == "gb18030" && !PlatformHasGb18030()) {
+        // A platform without the code page refuses the file by name; it never garbles it.
+        CXmlDoc doc;
+        EXPECT_FALSE(doc.LoadFile(Path("in.xml").wstring()));
+        EXPECT_EQ(doc.UnknownEncoding(), L"GB18030");
+        GTEST_SKIP() << "this platform has no GB18030 conversion";
+    }
     CXmlDoc doc;
     EXPECT_EQ(GetParam().wellFormed, doc.LoadFile(Path("in.xml").wstring()))
         << WideToUtf8(doc.GetResult());
