@@ -351,7 +351,6 @@ int MouseCtrl::GetItemCount() const {
 }
 
 std::wstring MouseCtrl::GetItemText(int index) const {
-    std::lock_guard<std::recursive_mutex> guard(m_itemLock);
     return FieldAt(m_entries, index, &Entry::text, std::wstring());
 }
 
@@ -387,11 +386,8 @@ CRect MouseCtrl::GetItemRect(int index) const {
 }
 
 void MouseCtrl::SetLabelWidth(int width) {
-    {
-        std::lock_guard<std::recursive_mutex> guard(m_itemLock);
-        m_labelWidth = width > 0 ? width : kLabelWidth;
-        Layout();
-    }
+    m_labelWidth = width > 0 ? width : kLabelWidth;
+    Layout();
     UpdateControl(TRUE);
 }
 
