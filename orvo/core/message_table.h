@@ -4,6 +4,7 @@
 #include <windowsx.h>
 
 #include "orvo/dialog.h"
+#include "mouse_tracking.h"
 #include "orvo/paint_manager.h"
 
 namespace Orvo {
@@ -199,7 +200,11 @@ private:
          },
          Swallow, false},
         {WM_MOUSEHOVER,
-         [](Window& w, WPARAM wp, LPARAM lp) -> LRESULT { return w.OnMouseHover(wp, lp); }, Swallow,
+         [](Window& w, WPARAM wp, LPARAM lp) -> LRESULT { return w.OnMouseHover(wp, lp); },
+         [](PaintManager& m, WPARAM, LPARAM) -> LRESULT {
+             MouseTracking::WatchRestingPointer(m.GetPaintWnd());
+             return 1;
+         },
          false},
         {WM_MOUSELEAVE,
          [](Window& w, WPARAM wp, LPARAM lp) -> LRESULT { return w.OnMouseLeave(wp, lp); },

@@ -6,6 +6,7 @@
 #include "control_list.h"
 #include "core_math.h"
 #include "drag_threshold.h"
+#include "mouse_tracking.h"
 
 namespace Orvo {
 namespace {
@@ -26,18 +27,6 @@ bool IsRelayedMouseMessage(UINT msg) {
             return true;
         default:
             return false;
-    }
-}
-
-// While the pointer rests on the window, Wine watches for it leaving by polling at the
-// hover time, and each poll costs the UI thread some ten wake-ups: a resting pointer (the
-// hover message came) is watched at this slower pace until it moves again.
-constexpr DWORD kRestingHoverMs = 3000;
-
-void WatchRestingPointer(HWND window) {
-    if (window != nullptr) {
-        TRACKMOUSEEVENT track = {sizeof(track), TME_HOVER | TME_LEAVE, window, kRestingHoverMs};
-        ::TrackMouseEvent(&track);
     }
 }
 
@@ -78,11 +67,6 @@ LRESULT PaintManager::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
             return 1;
         case WM_CHAR:
             return 1;
-        case WM_MOUSEHOVER:
-            if (m_mouseTracked) {
-                WatchRestingPointer(m_hWnd);
-            }
-            return 1;
         case WM_KEYUP:
         case WM_SYSKEYUP:
             return OnKeyUp(static_cast<UINT>(wParam)) != 0 ? 1 : 0;
@@ -106,7 +90,8 @@ LRESULT PaintManager::OnMouseMove(UINT flags, int x, int y) {
         if (!track) {
             // Moving again after a rest: the leave is watched at the usual pace.
             TRACKMOUSEEVENT current = {sizeof(current), TME_QUERY, nullptr, 0};
-            track = ::TrackMouseEvent(&current) && current.dwHoverTime == kRestingHoverMs;
+            track = ::TrackMouseEvent(&current) &&
+                    current.dwHoverTime == MouseTracking::kRestingHoverMs;
         }
         if (track) {
             TRACKMOUSEEVENT request = {sizeof(request), TME_HOVER | TME_LEAVE, m_hWnd,

@@ -7,6 +7,7 @@
 #include <windows.h>
 #include <gdiplus.h>
 
+#include <ostream>
 #include <vector>
 
 #include "core_test_support.h"
@@ -14,6 +15,14 @@
 #include "orvo/paint_manager.h"
 #include "orvo/panel.h"
 #include "orvo/render.h"
+
+namespace Orvo {
+// Rectangles in failure messages.
+inline void PrintTo(const CRect& rect, std::ostream* out) {
+    *out << "(" << rect.left << ", " << rect.top << ", " << rect.right << ", " << rect.bottom
+         << ")";
+}
+}  // namespace Orvo
 
 namespace {
 
@@ -98,6 +107,9 @@ DWORD GdiplusFrame(int x, int y) {
 class PaintRegionsTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { OrvoTest::StartGdiplus(); }
+    // The real pointer stays off the window: a window appearing under it would see it move
+    // in, and its hover would mix with the moves the tests make.
+    void SetUp() override { ::SetCursorPos(1910, 1070); }
     void TearDown() override { m_dialog.DestroyWindow(); }
     void Paint() {
         OrvoTest::PumpMessages();
