@@ -8,6 +8,37 @@
 
 namespace tavik {
 
+int StoreProblemText(StoreState state) {
+    switch (state) {
+        case StoreState::kDamaged:
+            return 885;
+        case StoreState::kBusy:
+            return 886;
+        case StoreState::kCannotOpen:
+            return 887;
+        case StoreState::kClosed:
+        case StoreState::kUsable:
+            break;
+    }
+    return 0;
+}
+
+std::wstring FillTextPattern(const std::wstring& pattern, const std::vector<std::wstring>& values) {
+    std::wstring text;
+    size_t next = 0;
+    size_t from = 0;
+    while (true) {
+        const size_t at = pattern.find(L"%s", from);
+        if (at == std::wstring::npos || next == values.size()) {
+            text += pattern.substr(from);
+            return text;
+        }
+        text += pattern.substr(from, at - from);
+        text += values[next++];
+        from = at + 2;
+    }
+}
+
 PageContext::PageContext(SettingsDatabase& store, JobSink queueJob, TextLookup texts)
     : m_store(store), m_queueJob(std::move(queueJob)), m_texts(std::move(texts)) {}
 

@@ -5,15 +5,27 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace tavik {
 
 class Dialogs;
 class SettingsDatabase;
+enum class StoreState;
 
 // Language texts of the message that a change was not saved.
 constexpr int kNotSavedTitleText = 880;
 constexpr int kNotSavedText = 881;
+// Title of the message about a settings file that cannot be used.
+constexpr int kStoreProblemTitleText = 884;
+
+// The language text that tells what is wrong with the settings file, its path in place of
+// "%s"; 0 when the file is usable or nothing was opened.
+int StoreProblemText(StoreState state);
+
+// The pattern with each "%s" replaced by the next value in turn; the values are never read as
+// patterns themselves, so a name holding "%s" stays as it is.
+std::wstring FillTextPattern(const std::wstring& pattern, const std::vector<std::wstring>& values);
 
 // What every page of the main window works on: the settings store, the device worker's job
 // queue and the main window's state of the connected mouse. The window owns one and keeps

@@ -26,24 +26,6 @@ int PartText(int jobCode) {
     return jobCode == job::kSendLight ? kLightingPartText : UnappliedSettings::SettingText(jobCode);
 }
 
-// The pattern with each "%s" replaced by the next value in turn; the values are never read
-// as patterns themselves.
-std::wstring Fill(const std::wstring& pattern, const std::vector<std::wstring>& values) {
-    std::wstring text;
-    size_t next = 0;
-    size_t from = 0;
-    while (true) {
-        const size_t at = pattern.find(L"%s", from);
-        if (at == std::wstring::npos || next == values.size()) {
-            text += pattern.substr(from);
-            return text;
-        }
-        text += pattern.substr(from, at - from);
-        text += values[next++];
-        from = at + 2;
-    }
-}
-
 }  // namespace
 
 ProfilePage::ProfilePage(PageContext& context, ProfileView& view, Dialogs& dialogs)
@@ -142,7 +124,7 @@ void ProfilePage::OnProfileRequest(int wParam, int lParam) {
 std::wstring ProfileAppliedText(const std::wstring& profileName, const std::vector<int>& failedJobs,
                                 const std::function<std::wstring(int number)>& texts) {
     if (failedJobs.empty()) {
-        return Fill(texts(kProfileAppliedText), {profileName});
+        return FillTextPattern(texts(kProfileAppliedText), {profileName});
     }
     std::wstring parts;
     for (const int jobCode : failedJobs) {
@@ -155,7 +137,7 @@ std::wstring ProfileAppliedText(const std::wstring& profileName, const std::vect
         }
         parts += texts(part);
     }
-    return Fill(texts(kProfileNotAppliedText), {profileName, parts});
+    return FillTextPattern(texts(kProfileNotAppliedText), {profileName, parts});
 }
 
 ProfileDialogLogic::ProfileDialogLogic(SettingsDatabase& store, int currentProfile,

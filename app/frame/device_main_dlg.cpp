@@ -189,6 +189,7 @@ void DeviceMainDlg::StartDevices() {
     setup.languageText = [](int number) { return GetLanguageText(number); };
     m_catalogue = std::make_unique<DeviceCatalogue>(setup);
     m_catalogue->LoadCatalogue();
+    ReportStoreProblem();
     m_firmwareUpdateBase = std::wstring(kUpdateHost) + kFirmwareBasePath;
 
     m_worker = std::make_unique<DeviceWorker>(devices, store, *m_effects, *m_computerFunctions,
@@ -776,7 +777,29 @@ void DeviceMainDlg::LoadDeviceDescription(int deviceType) {
     if (m_profilePage) {
         m_profilePage->LoadProfiles();
     }
+    ReportStoreProblem();
     NoteChange();
+}
+
+void DeviceMainDlg::ReportStoreProblem() {
+    const SettingsDatabase& store = SettingsDatabase::Instance();
+    const int text = StoreProblemText(store.State());
+    if (text == 0) {
+        m_reportedStoreProblem.clear();
+        return;
+    }
+    const std::wstring message =
+        FillTextPattern(GetLanguageText(text), {Utf8ToWide(store.GetPath())});
+    // A model's file is named once, not again on every rebuild that reopens it.
+    if (message == m_reportedStoreProblem) {
+        return;
+    }
+    m_reportedStoreProblem = message;
+    // Shown once the window's own start-up or device change has ended, never from inside it.
+    m_uiQueue.Post([this, message] {
+        ShowMessageBox(message, m_hWnd, GetLanguageText(kStoreProblemTitleText),
+                       kMessageBoxStyleOk);
+    });
 }
 
 void DeviceMainDlg::NoteChange() {

@@ -100,6 +100,8 @@ public:
                         POINT to);
     void ShowApplicationVersion(const std::wstring& text);
     void LoadDeviceDescription(int deviceType);
+    // Names the settings file and what is wrong with it when the last open found it unusable.
+    void ReportStoreProblem();
     void RefreshPerformancePage();
     void RefreshButtonPage();
     void RefreshProfileLabel();
@@ -197,6 +199,7 @@ private:
     int m_statusText = 0;
     std::wstring m_mouseVersion;
     std::wstring m_receiverVersion;
+    std::wstring m_reportedStoreProblem;  // the settings-file message shown last, if any
     std::wstring m_applicationVersion;
     std::wstring m_paintLog;
     std::wstring m_handlerLog;  // TAVIK_HANDLER_LOG: the time of every page handler

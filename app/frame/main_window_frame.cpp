@@ -663,11 +663,8 @@ void DeviceMainDlg::ShowStatusCentre() {
     if (m_statusCentre != nullptr) {
         std::wstring text;
         if (m_unapplied.Pending()) {
-            text = GetLanguageText(kUnappliedSettingText);
-            const size_t name = text.find(L"%s");
-            if (name != std::wstring::npos) {
-                text.replace(name, 2, GetLanguageText(m_unapplied.LatestSettingText()));
-            }
+            text = FillTextPattern(GetLanguageText(kUnappliedSettingText),
+                                   {GetLanguageText(m_unapplied.LatestSettingText())});
         } else {
             // A label without its version (no receiver answered) says nothing worth showing.
             const auto hasVersion = [](const std::wstring& label) {

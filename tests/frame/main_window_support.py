@@ -160,8 +160,10 @@ class MainWindow:
     Use as a context manager: the program is started on entry and ended on exit (command 100,
     then killed if it does not end)."""
 
-    def __init__(self, setup, scenario, lcid=None, trace=False):
+    def __init__(self, setup, scenario, lcid=None, trace=False, before_start=None):
         self.setup = setup
+        # Called with the settings folder (a Unix path, or None) once it has been emptied.
+        self.before_start = before_start
         self.trace = trace
         self.trace_path = None
         self.scenario = scenario
@@ -185,8 +187,12 @@ class MainWindow:
         if self.lcid is not None:
             self.set_language(self.lcid)
         data = local_data_folder(self.setup)
+        folder = None
         if data is not None:
-            shutil.rmtree(os.path.join(data, "Tavik Mouse Files"), ignore_errors=True)
+            folder = os.path.join(data, "Tavik Mouse Files")
+            shutil.rmtree(folder, ignore_errors=True)
+        if self.before_start is not None:
+            self.before_start(folder)
 
     def set_language(self, lcid):
         added = run_wine(self.setup, "reg.exe", "add", APPLICATION_KEY, "/v", "LCID", "/t",

@@ -4,7 +4,8 @@ the device plays a scenario, the window's state file says what it shows, xdotool
 types as a person would, and ImageMagick reads the screen back for the golden pictures.
 
 Usage: main_window_test.py WINE_RUNNER PROGRAM_EXE POSTER_EXE GROUP
-GROUP is one of: views, events, factory-reset, geometry, profile, language, pictures.
+GROUP is one of: views, events, factory-reset, geometry, profile, language, pictures,
+damaged-settings.
 Exits 0 when every case of the group passed, 1 when one failed, 2 for bad usage and 77 when
 the X11 peers are missing (skipped).
 """
@@ -709,6 +710,58 @@ def pictures_group(setup, cases):
             cases.run(f"the {view} view in {lcid} looks as its golden picture", case)
 
 
+# Settings files of every model the catalogue names, as the program would create them.
+SETTINGS_FILES = ("tavik_mouse_datav8.db", "tavik_mouse_lite_datav8.db")
+DAMAGED_SETTINGS = [
+    ("a file that is not a database", b"these are not the settings you are looking for\n" * 64),
+    ("an empty file", b""),
+]
+
+
+def damaged_settings_group(setup, cases):
+    """A settings file that cannot be used is named at start-up in a message, and left as it
+    is: never repaired, never replaced."""
+    for name, content in DAMAGED_SETTINGS:
+
+        def write_files(folder, content=content):
+            if folder is None:
+                raise RuntimeError("the Wine user's local data folder is unknown")
+            os.makedirs(os.path.join(folder, "db"), exist_ok=True)
+            for file in SETTINGS_FILES:
+                with open(os.path.join(folder, "db", file), "wb") as handle:
+                    handle.write(content)
+
+        def case(failures, content=content, write_files=write_files):
+            written = []
+
+            def remember(folder):
+                write_files(folder)
+                written.append(folder)
+
+            with MainWindow(setup, "start.txt", lcid=1033, before_start=remember) as window:
+                if wait_or_fail(window, lambda s: s["message_box"] == "1",
+                                "the message about the settings file", failures) is None:
+                    return
+                box = support.find_top_level(MESSAGE_BOX_TITLE, 10)
+                if box is None:
+                    failures.append(f"no window titled {MESSAGE_BOX_TITLE!r} shows")
+                    return
+                # The one button sits in the middle, 14..50 above the bottom.
+                geometry = support.pointer.run("xdotool", "getwindowgeometry", "--shell",
+                                               box).stdout
+                values = dict(line.split("=", 1) for line in geometry.split() if "=" in line)
+                click_screen((int(values["X"]) + int(values["WIDTH"]) // 2,
+                              int(values["Y"]) + int(values["HEIGHT"]) - 32))
+                box_closed(window, failures, "the message closing on its button")
+            for file in SETTINGS_FILES:
+                path = os.path.join(written[0], "db", file)
+                with open(path, "rb") as handle:
+                    if handle.read() != content:
+                        failures.append(f"{file} was changed; it must be left as it is")
+
+        cases.run(name, case)
+
+
 GROUPS = {
     "views": views_group,
     "events": events_group,
@@ -717,6 +770,7 @@ GROUPS = {
     "profile": profile_group,
     "language": language_group,
     "pictures": pictures_group,
+    "damaged-settings": damaged_settings_group,
 }
 
 
