@@ -12,6 +12,7 @@
 #include "app/device/computer_functions.h"
 #include "app/device/device_connection.h"
 #include "app/device/window_effects.h"
+#include "app/frame/low_battery_notice.h"
 #include "app/frame/main_window_geometry.h"
 #include "app/frame/tray_icon.h"
 #include "app/frame/ui_thread_queue.h"
@@ -45,6 +46,7 @@ class DeviceCatalogue;
 class DeviceWorker;
 class Dialogs;
 class MainWindowEffects;
+class MainWindowUpdates;
 class UiStateFile;
 
 // The application's only top-level window: the skinned 1280 x 780 frame with caption, left
@@ -123,6 +125,8 @@ private:
     void OnDeviceOpened();
     void OnFactoryReset();
     void OnCaptionButton(UINT controlId);
+    // Opens the settings dialog modally with the application's version (42, command 102).
+    void OpenSettings();
     void QueueJob(int jobCode);
     bool IsConnected() const;
     void WriteUiState();
@@ -132,6 +136,7 @@ private:
     bool m_useSimulatedDevices = false;
     std::wstring m_scenarioFile;
     TrayIcon m_trayIcon;
+    LowBatteryNotice m_lowBatteryNotice;
     void* m_hidNotifications = nullptr;
     std::unique_ptr<sim::DeviceSimulator> m_simulator;
     std::unique_ptr<sim::ScenarioPlayer> m_scenario;
@@ -147,9 +152,8 @@ private:
     std::unique_ptr<UiStateFile> m_uiState;
     bool m_uiStatePending = false;    // its write is waiting on the timer
     std::map<int, int> m_queuedJobs;  // UI thread: job code -> times this window queued it
-    // The firmware base address of the described model, for the update code.
-    std::wstring m_firmwareUpdateBase;
     int m_currentTab = 1;
+    bool m_settingsOpen = false;
     MainView m_view = MainView::kDeviceList;
     int m_statusText = 0;
     std::wstring m_mouseVersion;
@@ -195,6 +199,8 @@ private:
     // Controls whose whole text is one language text, with its number.
     std::vector<std::pair<Orvo::MControlFont*, int>> m_textLabels;
 
+    // The worker's update-job handler: it goes after the worker has stopped.
+    std::unique_ptr<MainWindowUpdates> m_updates;
     // Declared last: destroyed first, so it stops before what it uses goes away.
     std::unique_ptr<DeviceWorker> m_worker;
 };

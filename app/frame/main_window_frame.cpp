@@ -12,6 +12,7 @@
 #include "app/frame/device_main_dlg.h"
 #include "app/frame/main_window_effects.h"
 #include "app/frame/main_window_ids.h"
+#include "app/frame/registry_settings.h"
 #include "app/frame/ui_state_file.h"
 #include "app/services/language_text.h"
 #include "app/services/ui_message_box.h"
@@ -57,6 +58,8 @@ constexpr int kWiredText = 58;
 constexpr int kWirelessText = 59;
 constexpr int kPairReceiverText = 700;
 constexpr int kCheckUpdatesText = 851;
+constexpr int kLowBatteryTitleText = 667;
+constexpr int kLowBatteryLineText = 668;
 constexpr int kNoConnectionMessageText = 852;
 constexpr int kEmptyPageText = 853;
 constexpr int kFactoryResetText = 570;
@@ -692,6 +695,14 @@ void DeviceMainDlg::OnTabSelected(int index) {
 void DeviceMainDlg::ShowBattery(int level, int charging) {
     if (m_battery != nullptr) {
         m_battery->SetBatteryInfo(level, charging);
+    }
+    if (ReadRegistryIntOr(kLowBatteryNoticeValue, 1) != 0) {
+        const int crossed = m_lowBatteryNotice.OnBattery(level, charging != 0, IsConnected());
+        if (crossed != 0) {
+            m_trayIcon.ShowBalloon(GetLanguageText(kLowBatteryTitleText),
+                                   GetLanguageText(kLowBatteryLineText) + L" " +
+                                       std::to_wstring(level) + L"%");
+        }
     }
     NoteChange();
 }

@@ -52,7 +52,7 @@ void FirmwarePrompts::OnMouseResult(int result, const std::wstring& newVersion) 
             if (automatic) {
                 m_mousePromptAllowed = false;
             }
-            m_ui.QueueJob(job::kMouseFirmwareDownload);
+            m_ui.QueueUiJob(job::kMouseFirmwareDownload);
             return;
         }
         case update_result::kPackageReady:
@@ -78,7 +78,7 @@ void FirmwarePrompts::OnDongleResult(int result, const std::wstring& newVersion)
                 m_donglePromptAllowed = false;
             }
             // Declining the receiver's update goes on to the mouse's check.
-            m_ui.QueueJob(m_ui.Ask(title, UpdateQuestion(m_texts, newVersion))
+            m_ui.QueueUiJob(m_ui.Ask(title, UpdateQuestion(m_texts, newVersion))
                               ? job::kReceiverFirmwareDownload
                               : job::kMouseFirmwareAutoCheck);
             return;

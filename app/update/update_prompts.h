@@ -34,7 +34,7 @@ public:
     // A two-button question; true only for the accepting answer.
     virtual bool Ask(int titleText, const std::wstring& question) = 0;
     virtual bool IsWireless() = 0;
-    virtual void QueueJob(int jobCode) = 0;
+    virtual void QueueUiJob(int jobCode) = 0;
     virtual void StartFlash(FirmwareTarget target) = 0;
 };
 

@@ -347,7 +347,7 @@ public:
         return accept;
     }
     bool IsWireless() override { return wireless; }
-    void QueueJob(int jobCode) override { queued.push_back(jobCode); }
+    void QueueUiJob(int jobCode) override { queued.push_back(jobCode); }
     void StartFlash(FirmwareTarget target) override {
         flashed.push_back(target == FirmwareTarget::kMouse ? 2 : 3);
     }
