@@ -223,7 +223,8 @@ void SettingDlg::CreateFirstPage(Orvo::MControl& page) {
     m_languageList =
         CreateOn<Orvo::MComboBox>(page, L"MComboBox", kLanguageListId, Orvo::CRect(330, 110, 530, 140));
     if (m_languageList != nullptr) {
-        UseLanguageFont(*m_languageList);
+        // Each language is named in its own script: the Chinese font covers both.
+        m_languageList->SetFontName(LanguageFontName(2052).c_str());
         m_languageList->SetFontWidth(kTextSize);
         m_languageList->SetTextColor(kWhite);
         m_languageList->SetImage(L"img_combobox.png", 4);

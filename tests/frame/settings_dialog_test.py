@@ -12,6 +12,7 @@ GROUP is one of: settings, installer. Exits 0 when every case passed, 1 when one
 import functools
 import http.server
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -59,9 +60,10 @@ def reg_value(setup, key, name):
     if result.returncode != 0:
         return None
     for line in result.stdout.splitlines():
-        parts = line.strip().split(None, 2)
-        if len(parts) >= 2 and parts[0].lower() == name.lower() and parts[1].startswith("REG_"):
-            return parts[2] if len(parts) == 3 else ""
+        # "    <name>    REG_SZ    <data>"; a name may hold blanks.
+        found = re.match(r"^\s*(.+?)\s+(REG_\w+)\s*(.*)$", line)
+        if found and found.group(1).lower() == name.lower():
+            return found.group(3)
     return None
 
 
@@ -168,7 +170,7 @@ def answer_single_box(failures, seconds=30):
 
 def settings_group(setup, cases, screenshots):
     executable = support.windows_path(setup, setup.program)
-    expected_run = f'"{os.path.dirname(executable)}\\{APP_NAME}.exe" -autorun'
+    expected_run = f'"{executable}" -autorun'
     delete_value(setup, RUN_KEY, APP_NAME)
     languages = {lcid: support.read_language_file(
         os.path.join(os.path.dirname(setup.program), "language", f"{lcid}.lan"))
@@ -220,12 +222,12 @@ def settings_group(setup, cases, screenshots):
                 # The second control with id 47 never touches the close behaviour.
                 expect_value(setup, support.APPLICATION_KEY, "exit_mode", "0", failures,
                              "the automatic checks cleared")
-                d.click("automatic checks")
-                expect_value(setup, support.APPLICATION_KEY, "auto_update_check", "1", failures,
-                             "the automatic checks set again")
                 d.click("low battery notice")
                 expect_value(setup, support.APPLICATION_KEY, "low_battery_notice", "0", failures,
                              "the low-battery notice cleared")
+                d.click("automatic checks")
+                expect_value(setup, support.APPLICATION_KEY, "auto_update_check", "1", failures,
+                             "the automatic checks set again")
 
             def choosing_chinese_stores_it_and_the_main_window_follows(failures):
                 if not dialog:
