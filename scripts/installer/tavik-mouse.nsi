@@ -8,7 +8,7 @@
 ; silently. A running copy is asked to end (message 1691, lParam 610) before files are
 ; replaced. The uninstaller keeps the user's settings unless asked: a check box, or /PURGE
 ; with /S.
-Unicode true
+Target amd64-unicode
 !include "MUI2.nsh"
 !include "FileFunc.nsh"
 !include "LogicLib.nsh"
