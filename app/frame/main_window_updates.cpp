@@ -12,6 +12,8 @@
 #include "app/frame/startup.h"
 #include "app/services/language_text.h"
 #include "app/services/ui_message_box.h"
+#include "app/update/burn_output.h"
+#include "app/update/upgrade_dlg.h"
 #include "app/update/wininet_transport.h"
 #include "orvo/manager.h"
 
@@ -22,6 +24,9 @@ namespace {
 constexpr int kFlashTitleText = 587;
 constexpr int kFlashWarningText = 596;
 constexpr int kWirelessMode = 1;
+// The product ids the burn tool flashes.
+constexpr int kMouseProductId = 0x6D2C;
+constexpr int kDongleProductId = 0x642C;
 
 }  // namespace
 
@@ -105,6 +110,15 @@ void MainWindowUpdates::StartFlash(FirmwareTarget target) {
     ShowMessage(kFlashTitleText, GetLanguageText(kFlashWarningText));
     // No device-list rebuild while the device restarts into its updater and back.
     m_worker.Connection().SetUpgrading(true);
+    HidDeviceManager& devices = HidDeviceManager::Instance();
+    const int deviceType = devices.GetCurDeviceType();
+    const bool dongle = target == FirmwareTarget::kDongle;
+    if ((deviceType == 101 || deviceType == 102) &&
+        devices.IsDevicePresent(dongle ? kDongleProductId : kMouseProductId)) {
+        UpgradeDlg flashing;
+        flashing.DoModal(m_window, BurnToolCommandLine(Orvo::Manager::GetProgramDirectory(),
+                                                       dongle, package.wstring()));
+    }
     m_worker.Connection().SetUpgrading(false);
     if (target == FirmwareTarget::kDongle) {
         m_queueJob(job::kMouseFirmwareAutoCheck);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/device/job_queue.h"
+#include "app/update/burn_output.h"
 #include "app/update/package_unzip.h"
 #include "app/update/update_jobs.h"
 #include "app/update/update_prompts.h"
@@ -432,6 +433,55 @@ TEST(FirmwarePrompts, AutomaticQuestionsComeOncePerRunAndNeverOverABox) {
     prompts.OnUpdateResult(2, 100, L"");
     prompts.OnUpdateResult(3, 100, L"");
     EXPECT_EQ(ui.flashed, (std::vector<int>{2, 3}));
+}
+
+}  // namespace
+}  // namespace tavik
+
+namespace tavik {
+namespace {
+
+TEST(BurnOutput, ChunksAsTheFlashingWindowReadsThem) {
+    const std::string stop = "C:\\PROGRAMS\\TAVIK";
+    struct Case {
+        std::string chunk;
+        BurnChunk::Kind kind;
+        int progress;
+        bool stop;
+    };
+    const std::string bar = "Download\t[=========================]";
+    const Case cases[] = {
+        {bar + " 57%", BurnChunk::Kind::kProgress, 57, false},
+        {bar + " 100%\r\n", BurnChunk::Kind::kProgress, 100, false},
+        {bar + "  7%", BurnChunk::Kind::kProgress, 7, false},
+        // The end in the same chunk as progress is progress only.
+        {bar + " 100%\r\nDownload done\r\n", BurnChunk::Kind::kProgress, 100, false},
+        // "%" in the first three characters: the read stays inside the chunk.
+        {"5%" + bar, BurnChunk::Kind::kProgress, 5, false},
+        {"42 " + bar, BurnChunk::Kind::kProgress, 42, false},  // no "%": the first three
+        {"All images burn successfully", BurnChunk::Kind::kFinished, 0, false},
+        {"Download done", BurnChunk::Kind::kFinished, 0, false},
+        {"No DFU capable USB device found", BurnChunk::Kind::kNoDevice, 0, false},
+        {"Opening C:\\PROGRAMS\\TAVIK\\BurnTool", BurnChunk::Kind::kText, 0, true},
+        {bar + " 30% C:\\PROGRAMS\\TAVIK", BurnChunk::Kind::kProgress, 30, true},
+        {"download done", BurnChunk::Kind::kText, 0, false},  // case-sensitive
+    };
+    for (const Case& c : cases) {
+        const BurnChunk read = ReadBurnChunk(c.chunk, stop);
+        EXPECT_EQ(read.kind, c.kind) << c.chunk;
+        EXPECT_EQ(read.progress, c.progress) << c.chunk;
+        EXPECT_EQ(read.stop, c.stop) << c.chunk;
+    }
+}
+
+TEST(BurnOutput, CommandLinesAndStopPattern) {
+    EXPECT_EQ(BurnToolCommandLine(L"C:\\Programs\\Tavik Mouse\\", false, L"C:\\t\\mouse_1.3_fota.fwpkg"),
+              L"\"C:\\Programs\\Tavik Mouse\\BurnTool\\BurnTool.exe\" -dfu -pid:0x6d2C "
+              L"-vid:0x7768 -usagepage:0xffb1 -usage:0x01 \"-bin:C:\\t\\mouse_1.3_fota.fwpkg\"");
+    EXPECT_EQ(BurnToolCommandLine(L"C:\\P\\", true, L"x.fwpkg"),
+              L"\"C:\\P\\BurnTool\\BurnTool.exe\" -dfu -pid:0x642C -vid:0x7768 "
+              L"-usagepage:0xffb1 -usage:0x01 \"-bin:x.fwpkg\"");
+    EXPECT_EQ(BurnStopPattern("C:\\Programs\\Tavik Mouse\\"), "C:\\PROGRAMS\\TAVIK MOUSE");
 }
 
 }  // namespace
