@@ -6,14 +6,20 @@
            first line of TAVIK_PAINT_LOG; the first run after the server started is the cold one
   paint    paint times over a tour of views and tabs (real clicks on the targets that
            TAVIK_UI_STATE gives) and of the window hidden to the tray and shown again, read
-           from TAVIK_PAINT_LOG; resident memory after start-up and after the tour
+           from TAVIK_PAINT_LOG; resident memory after start-up and after the tour; then the
+           paints of the pointer moving onto a caption button and onto a device card and off
   idle     wake-ups per second (context switches of every thread) of the program and of the
            server while the program sits hidden in the tray (-autorun), and while shown
+  pages    click -> report: from a real click on a report-rate card (XTest, timed here) to
+           the report's line in the program's trace (--trace=FILE), p50/p99; the page
+           handler's own time from TAVIK_HANDLER_LOG, p99; a page switch's paint (tabs
+           buttons, performance and settings in turn), p50/p99
 
 It prints figures and asserts nothing. Run: bench/main_window_bench.py [--exe PATH]
-[--runs N] [--tours N] [--reshows N] [--idle-seconds S] [--settle-seconds S]
-[startup] [paint] [idle]. The machine's load is printed beside each section: measure when
-it is low.
+[--before PATH] [--runs N] [--tours N] [--reshows N] [--idle-seconds S] [--settle-seconds S]
+[--clicks N] [startup] [paint] [idle] [pages]. With --before, that build is measured first in the
+same run and a table puts the two side by side. The machine's load is printed beside each
+section: measure when it is low.
 """
 
 import argparse
@@ -32,10 +38,16 @@ WINDOW_TITLE = b"Tavik Mouse"
 PROCESS_NAME = "Tavik Mouse.exe"
 HOME_TAB = 1
 CLOSE_BUTTON = 39  # the caption's close button: hides the window to the tray
+MINIMISE_BUTTON = 40  # a caption button whose hover is measured
+HOVER_ROUNDS = 4
 # A step has ended when no paint has been logged for this long.
 PAINT_QUIET_SECONDS = 0.3
 POLL_SECONDS = 0.005
-SECTIONS = ("startup", "paint", "idle")
+SECTIONS = ("startup", "paint", "idle", "pages")
+REPORT_RATE_CARDS = 112
+PAGE_TABS = (2, 3, 6)  # buttons, performance, settings
+# The start of the report that sets the report rate: 06 13 02 00 00 02.
+REPORT_RATE_PREFIX = "> 06 13 02 00 00 02"
 
 
 class XImageFunctions(ctypes.Structure):
@@ -104,6 +116,22 @@ class Screen:
         if not self._display:
             raise RuntimeError(f"cannot open the X display {display}")
         self._root = x.XDefaultRootWindow(self._display)
+        self._xtest = None
+
+    def click(self):
+        """A left click through XTest, flushed; returns the epoch time of its release (the
+        controls act on the release)."""
+        if self._xtest is None:
+            self._xtest = ctypes.CDLL("libXtst.so.6")
+            self._xtest.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint,
+                                                         ctypes.c_int, ctypes.c_ulong]
+            self._x.XFlush.argtypes = [ctypes.c_void_p]
+        self._xtest.XTestFakeButtonEvent(self._display, 1, 1, 0)
+        self._x.XFlush(self._display)
+        time.sleep(0.03)
+        self._xtest.XTestFakeButtonEvent(self._display, 1, 0, 0)
+        self._x.XFlush(self._display)
+        return time.time()
 
     def find_window(self, title):
         """(x, y, width, height) of a viewable top-level window with this title, or None."""
@@ -242,13 +270,17 @@ class Program:
     def __init__(self, session, exe, arguments, work, hooks=True):
         self.paint_log = work / "paint.log"
         self.ui_state = work / "ui-state.txt"
-        for path in (self.paint_log, self.ui_state):
+        self.handler_log = work / "handlers.log"
+        self.trace = work / "trace.txt"
+        for path in (self.paint_log, self.ui_state, self.handler_log, self.trace):
             if path.exists():
                 path.unlink()
         env = dict(session.env)
         if hooks:
             env["TAVIK_PAINT_LOG"] = windows_path(self.paint_log)
             env["TAVIK_UI_STATE"] = windows_path(self.ui_state)
+            env["TAVIK_HANDLER_LOG"] = windows_path(self.handler_log)
+            env["TAVIK_TRACE"] = windows_path(self.trace)
         self.started = time.perf_counter()
         self.process = subprocess.Popen(["wine", str(exe), *arguments], env=env,
                                         stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
@@ -279,6 +311,29 @@ class Program:
             except ValueError:
                 continue
         return lines
+
+    def trace_lines(self):
+        """(epoch seconds, rest of the line) of every report the program traced."""
+        try:
+            text = self.trace.read_text()
+        except OSError:
+            return []
+        lines = []
+        for line in text.splitlines():
+            stamp, _, rest = line.partition(" ")
+            try:
+                lines.append((float(stamp) / 1000.0, rest))
+            except ValueError:
+                continue
+        return lines
+
+    def handler_times(self):
+        """Microseconds of every page handler the program logged."""
+        try:
+            text = self.handler_log.read_text()
+        except OSError:
+            return []
+        return [float(line.split()[0]) for line in text.splitlines() if len(line.split()) == 3]
 
     def state(self):
         try:
@@ -381,6 +436,10 @@ class Bench:
         self.work = work
         self.grab_seconds = []  # what each read of the window's pixels took
         self.launches = 0
+        self.figures = {}  # summary line -> figure, for the side-by-side table
+
+    def note(self, label, value):
+        self.figures[label] = value
 
     def launch(self, *arguments, hooks=True):
         self.launches += 1
@@ -443,6 +502,9 @@ class Bench:
         own = [run[2] for run in warm if run[2] is not None]
         print(f"   warm, {len(warm)} runs: painted median {ms(statistics.median(painted))}, "
               f"max {ms(max(painted))}" if painted else "   warm: no painted frame seen")
+        if painted:
+            self.note("start-up to first painted frame, warm median",
+                      ms(statistics.median(painted)))
         if own:
             print(f"   warm, program's own: median {ms(statistics.median(own))}, "
                   f"max {ms(max(own))}")
@@ -531,6 +593,7 @@ class Bench:
         time.sleep(1.0)
         program.wait_paint_quiet(seconds=1.0, timeout=10)
         print(f"   after start-up: {format_memory(program.pid)}")
+        self.note("memory after start-up", format_memory(program.pid))
         startup_paints = len(program.paints())
         # The longest paint of each step is the full repaint it caused; the others are
         # the pointer's hover and press feedback.
@@ -551,12 +614,17 @@ class Bench:
                 else:
                     missed.append(f"{what} (no paint)")
         print(f"   after the tour: {format_memory(program.pid)}")
+        self.note("memory after the tour", format_memory(program.pid))
+        if has_state:
+            self.hovers(program, box)
         if not program.paints():
             print("   no paint log: the window does not write TAVIK_PAINT_LOG")
         else:
             print(f"   paints logged during start-up: {startup_paints}")
-            report_durations("full repaints, all steps", clicks + reshows)
-            report_durations("  view and tab changes (clicks)", clicks)
+            self.note("full paint p50/p99", report_durations("full repaints, all steps",
+                                                             clicks + reshows))
+            self.note("page switch p50/p99",
+                      report_durations("  view and tab changes (clicks)", clicks))
             report_durations("  hidden to the tray and shown again", reshows)
             report_durations("every paint during the tour", everything)
         if not has_state:
@@ -564,6 +632,106 @@ class Bench:
         if missed:
             print(f"   steps that did not show what they should: {', '.join(sorted(set(missed)))}"
                   f" ({len(missed)} times)")
+        print(f"   load after: {load_average()}")
+        self.finish(program)
+
+    def hover_paints(self, program, box, target, away):
+        """Every paint logged while the pointer moves onto target and off to away again,
+        HOVER_ROUNDS times (client points)."""
+        durations = []
+        for _ in range(HOVER_ROUNDS):
+            for point in (target, away):
+                first = len(program.paints())
+                self.xdotool("mousemove", str(box[0] + point[0]), str(box[1] + point[1]))
+                program.wait_paint_quiet()
+                durations += [duration for duration, _ in program.paints()[first:]]
+        return durations
+
+    def hovers(self, program, box):
+        """The pointer onto a caption button and onto the first device card and off again:
+        each paint is the hover (or its end) of one control."""
+        state = program.state() or {}
+        button = state.get(f"rect.{MINIMISE_BUTTON}")
+        if button is None:
+            print("   hover: the caption button is not in the state file")
+            return
+        left, top, right, bottom = (int(v) for v in button.split(","))
+        # Caption area left of the buttons: no control there reacts to the pointer.
+        away = (max(left - 200, 5), (top + bottom) // 2)
+        self.note("caption-button hover p50/p99", report_durations(
+            "caption-button hover, on and off", self.hover_paints(program, box,
+                                                                   centre(button), away)))
+        if state.get("view") != "device-list" and f"tab_item.{HOME_TAB}" in state:
+            self.run_step(program, box, centre(state[f"tab_item.{HOME_TAB}"]),
+                          ("view", "device-list"))
+            state = program.state() or {}
+        if "card.0" in state:
+            self.note("device-card hover p50/p99", report_durations(
+                "device-card hover, on and off", self.hover_paints(program, box,
+                                                                    centre(state["card.0"]),
+                                                                    away)))
+        else:
+            print("   hover: no device card in the state file")
+
+    def pages(self):
+        print(f"== pages: click -> report, handler time, page switches (load {load_average()})")
+        program = self.launch()
+        box = None
+        deadline = time.monotonic() + 60
+        while box is None and time.monotonic() < deadline and program.alive():
+            box = self.screen.find_window(WINDOW_TITLE)
+            time.sleep(0.05)
+        opened = box is not None and wait_until(
+            lambda: "card.0" in (program.state() or {}), 20)
+        if opened:
+            self.click(box, centre(program.state()["card.0"]))
+            opened = wait_until(lambda: (program.state() or {}).get("view") == "device", 10)
+        if not opened:
+            print("   the device view never showed")
+            self.finish(program)
+            return
+        time.sleep(1.0)
+        switches = []
+        for _ in range(self.options.tours):
+            for tab in PAGE_TABS:
+                state = program.state() or {}
+                if f"tab_item.{tab}" not in state:
+                    continue
+                logged, reached = self.run_step(program, box, centre(state[f"tab_item.{tab}"]),
+                                                ("tab", str(tab)))
+                if reached and logged:
+                    switches.append(max(duration for duration, _ in logged))
+        report_durations("page switch paint", switches)
+        state = program.state() or {}
+        if f"tab_item.{PAGE_TABS[1]}" in state:
+            self.run_step(program, box, centre(state[f"tab_item.{PAGE_TABS[1]}"]),
+                          ("tab", str(PAGE_TABS[1])))
+            time.sleep(0.5)
+        state = program.state() or {}
+        latencies = []
+        missing = 0
+        for click in range(self.options.clicks):
+            card = state.get(f"item.{REPORT_RATE_CARDS}.{1 + click % 2}")
+            if card is None:
+                break
+            x, y = centre(card)
+            self.xdotool("mousemove", str(box[0] + x), str(box[1] + y))
+            time.sleep(0.15)
+            seen = len(program.trace_lines())
+            clicked = self.screen.click()
+            if not wait_until(lambda: any(rest.startswith(REPORT_RATE_PREFIX)
+                                          for _, rest in program.trace_lines()[seen:]), 3):
+                missing += 1
+                continue
+            sent = next(stamp for stamp, rest in program.trace_lines()[seen:]
+                        if rest.startswith(REPORT_RATE_PREFIX))
+            latencies.append((sent - clicked) * 1e6)
+            time.sleep(0.1)
+        report_durations("click -> report at the mouse", latencies, "clicks")
+        if missing:
+            print(f"   clicks whose report never showed in the trace: {missing}")
+        handlers = program.handler_times()
+        report_durations("page handler's own time", handlers, "notifications")
         print(f"   load after: {load_average()}")
         self.finish(program)
 
@@ -617,6 +785,9 @@ class Bench:
             server_rates = (switch_rates(server_before, thread_switches(server), elapsed)
                             if server else [])
             visible = self.screen.find_window(WINDOW_TITLE) is not None
+            main_thread = min(program_rates)[2] if program_rates else 0.0
+            self.note(f"idle wake-ups {label}: main thread / program",
+                      f"{main_thread:.1f}/s / {sum(rate for *_, rate in program_rates):.1f}/s")
             print(f"   {label}: program {sum(rate for *_, rate in program_rates):.1f}/s over "
                   f"{len(program_rates)} threads, wineserver "
                   f"{sum(rate for *_, rate in server_rates):.1f}/s; window "
@@ -716,13 +887,29 @@ def centre(rectangle):
     return (left + right) // 2, (top + bottom) // 2
 
 
-def report_durations(label, durations):
+def report_durations(label, durations, counted="paints"):
+    """Prints the durations' spread; returns "p50 / p99" for the summary."""
     if not durations:
         print(f"   {label}: none")
-        return
+        return "none"
     values = [duration / 1000 for duration in durations]
     print(f"   {label}: p50 {percentile(values, 0.5):.2f} ms, p99 "
-          f"{percentile(values, 0.99):.2f} ms, max {max(values):.2f} ms ({len(values)} paints)")
+          f"{percentile(values, 0.99):.2f} ms, max {max(values):.2f} ms ({len(values)} "
+          f"{counted})")
+    return f"{percentile(values, 0.5):.2f} / {percentile(values, 0.99):.2f} ms"
+
+
+def print_side_by_side(columns):
+    """columns: [(label, {figure: value})]; one row per figure, in first-seen order."""
+    rows = []
+    for _, figures in columns:
+        rows += [name for name in figures if name not in rows]
+    width = max(len(name) for name in rows) if rows else 10
+    print("== side by side")
+    print("   " + "".join([f"{'':<{width}}"] + [f"  {label:<34}" for label, _ in columns]))
+    for name in rows:
+        print("   " + "".join([f"{name:<{width}}"] +
+                              [f"  {figures.get(name, '-'):<34}" for _, figures in columns]))
 
 
 def main():
@@ -730,21 +917,30 @@ def main():
     build_root = pathlib.Path(os.environ.get("TAVIK_BUILD_ROOT", ROOT / "build"))
     parser.add_argument("--exe", type=pathlib.Path,
                         default=build_root / "win" / "out" / PROCESS_NAME)
+    parser.add_argument("--before", type=pathlib.Path,
+                        help="another build of the program, measured first in the same run "
+                             "and printed beside --exe")
     parser.add_argument("--runs", type=int, default=7, help="warm start-up runs")
     parser.add_argument("--tours", type=int, default=5)
     parser.add_argument("--reshows", type=int, default=3,
                         help="hide-and-show steps in each tour")
     parser.add_argument("--idle-seconds", type=float, default=20)
     parser.add_argument("--settle-seconds", type=float, default=8)
-    parser.add_argument("sections", nargs="*", metavar="startup|paint|idle")
+    parser.add_argument("--clicks", type=int, default=40,
+                        help="report-rate clicks timed to their report")
+    parser.add_argument("sections", nargs="*", metavar="startup|paint|idle|pages")
     options = parser.parse_args()
     sections = options.sections or list(SECTIONS)
     unknown = [section for section in sections if section not in SECTIONS]
     if unknown:
         parser.error(f"unknown section {unknown[0]}: choose from {', '.join(SECTIONS)}")
-    if not options.exe.is_file():
-        print(f"no program at {options.exe}: build the Windows tree first", file=sys.stderr)
-        return 2
+    programs = [("this build", options.exe)]
+    if options.before:
+        programs = [("before", options.before), ("after", options.exe)]
+    for _, exe in programs:
+        if not exe.is_file():
+            print(f"no program at {exe}: build the Windows tree first", file=sys.stderr)
+            return 2
     for tool in ("wine", "wineserver", "Xvfb", "xdotool"):
         if shutil.which(tool) is None:
             print(f"{tool} is missing", file=sys.stderr)
@@ -756,11 +952,16 @@ def main():
         screen = Screen(session.env["DISPLAY"])
         wine = subprocess.run(["wine", "--version"], capture_output=True, text=True,
                               env=session.env).stdout.strip()
-        print(f"main window bench: {options.exe}, {wine}, display {session.env['DISPLAY']}, "
-              f"{os.cpu_count()} cores, load {load_average()}")
-        bench = Bench(options, session, screen, work)
-        for section in sections:
-            getattr(bench, section)()
+        columns = []
+        for label, exe in programs:
+            options.exe = exe
+            print(f"main window bench ({label}): {exe}, {wine}, display "
+                  f"{session.env['DISPLAY']}, {os.cpu_count()} cores, load {load_average()}")
+            bench = Bench(options, session, screen, work)
+            for section in sections:
+                getattr(bench, section)()
+            columns.append((label, bench.figures))
+        print_side_by_side(columns)
     finally:
         session.stop()
         shutil.rmtree(work, ignore_errors=True)

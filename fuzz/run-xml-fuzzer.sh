@@ -60,7 +60,7 @@ if [ "$stale" = 1 ]; then
 fi
 
 common=(
-  -max_len=4096
+  -max_len=1048576
   -timeout=10
   -rss_limit_mb=2048
   -dict="$root/fuzz/xml_doc.dict"

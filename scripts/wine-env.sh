@@ -1,9 +1,16 @@
 # Sourced by the scripts: the project's private Wine prefix and a private X server.
 # Functions: tavik_wine_prepare (creates the prefix once, starts a persistent wineserver),
-# tavik_xvfb_start / tavik_xvfb_stop (an Xvfb on a free display, stopped by pid).
+# tavik_xvfb_start / tavik_xvfb_stop (an Xvfb on a free display, stopped by pid),
+# tavik_use_test_lane (the tests' own prefix and display instead of the program's).
 
 tavik_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-export WINEPREFIX=${TAVIK_BUILD_ROOT:-$tavik_root/build}/wine-prefix
+# The program's prefix (scripts/run.sh, the benchmarks). Tests never run in it: what they
+# store there (the language, the window's place) would show in the next run of the program.
+tavik_run_prefix=${TAVIK_BUILD_ROOT:-$tavik_root/build}/wine-prefix
+# The tests' lanes: lane N has its prefix in $tavik_test_lanes/N/prefix and, while
+# scripts/test.sh runs, its Xvfb's display in $tavik_test_lanes/N/display.
+tavik_test_lanes=${TAVIK_BUILD_ROOT:-$tavik_root/build}/wine-tests
+export WINEPREFIX=$tavik_run_prefix
 export WINEARCH=win64
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
@@ -65,18 +72,51 @@ tavik_wine_prepare() {
   tavik_wine_fonts
 }
 
+# Switches to the prefix and display of the lane ctest gave this test (resource "lanes"), or
+# of lane 1 outside a ctest run with lanes.
+tavik_use_test_lane() {
+  local lane=1
+  if [[ ${CTEST_RESOURCE_GROUP_0_LANES:-} =~ id:([0-9]+) ]]; then
+    lane=${BASH_REMATCH[1]}
+  fi
+  export TAVIK_TEST_LANE=$lane
+  export WINEPREFIX=$tavik_test_lanes/$lane/prefix
+  if [ -f "$tavik_test_lanes/$lane/display" ]; then
+    DISPLAY=$(cat "$tavik_test_lanes/$lane/display")
+    export DISPLAY
+  fi
+}
+
+# What a prefix's registry holds, without the times Wine writes beside each key, so that a
+# server saving unchanged keys again changes nothing; "none" for a prefix not made yet.
+tavik_registry_fingerprint() {
+  local prefix=$1
+  if [ ! -f "$prefix/user.reg" ]; then
+    echo none
+    return
+  fi
+  sed -E -e 's/^(\[.*\]) [0-9]+$/\1/' -e '/^#time=/d' "$prefix"/*.reg | sha256sum
+}
+
 tavik_xvfb_start() {
   tavik_xvfb_pid=""
   local display
   for display in $(seq 91 140); do
     if [ ! -e /tmp/.X11-unix/X$display ] && [ ! -e /tmp/.X$display-lock ]; then
       Xvfb :$display -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
-      tavik_xvfb_pid=$!
+      local pid=$!
       local tries
       for tries in $(seq 1 100); do
         [ -e /tmp/.X11-unix/X$display ] && break
+        kill -0 "$pid" 2>/dev/null || break
         sleep 0.05
       done
+      # Another build's Xvfb may have taken the display a moment before: try the next one.
+      if ! kill -0 "$pid" 2>/dev/null; then
+        wait "$pid" 2>/dev/null
+        continue
+      fi
+      tavik_xvfb_pid=$pid
       export DISPLAY=:$display
       return 0
     fi

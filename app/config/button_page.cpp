@@ -294,7 +294,18 @@ void ButtonPage::ApplyAssignment() {
     record.profile = m_context.CurrentProfile();
     record.layer = 0;
     record.keyCode = m_keyCode;
-    if (m_context.Store().SaveKeyAssignment(record) != 0) {
+    SettingsDatabase& store = m_context.Store();
+    const int keyId = store.SaveKeyAssignment(record);
+    // An assignment with both values 0 is stored as the absence of the button's row: it
+    // was saved when no row is left.
+    KeyAssignment left;
+    const bool stored = (record.value1 == 0 && record.value2 == 0)
+                            ? !store.GetKeyAssignment(record.profile, 0, m_keyCode, left)
+                            : keyId != 0;
+    if (!ReportIfNotSaved(stored, m_dialogs)) {
+        return;
+    }
+    if (keyId != 0) {
         if (record.functionType == kKeyFunctionKeyboard) {
             m_view.MouseButtons().SetItemKeyDesc(m_keyCode, record.description);
         } else {

@@ -124,7 +124,12 @@ FileResult ExportMacroFile(SettingsDatabase& database, int macroId, std::wstring
 MacroImport ImportMacroFile(SettingsDatabase& database, const std::wstring& path) {
     CXmlDoc doc;
     if (!doc.LoadFile(path)) {
-        return MacroImport{};
+        MacroImport refused;
+        if (!doc.UnknownEncoding().empty()) {
+            refused.result = FileResult::kUnknownEncoding;
+            refused.name = doc.UnknownEncoding();
+        }
+        return refused;
     }
     return ImportMacroDocument(database, doc);
 }

@@ -14,7 +14,8 @@ class SettingsDatabase;
 struct MacroImport {
     FileResult result = FileResult::kUnreadable;
     int macroId = 0;    // the new macro, 0 unless result is kDone
-    std::wstring name;  // its stored name: the file's name followed by " 导入"
+    std::wstring name;  // its stored name: the file's name followed by " 导入"; with
+                        // kUnknownEncoding the encoding the file declares
     int eventCount = 0;
 };
 

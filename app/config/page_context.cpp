@@ -3,6 +3,7 @@
 #include <climits>
 #include <utility>
 
+#include "app/config/dialogs.h"
 #include "app/store/settings_database.h"
 
 namespace tavik {
@@ -47,6 +48,13 @@ bool PageContext::SetConfig(std::wstring_view key, std::wstring_view value) {
 
 bool PageContext::SetConfig(std::wstring_view key, int value) {
     return SetConfig(key, DecimalText(value));
+}
+
+bool ReportIfNotSaved(bool stored, Dialogs& dialogs) {
+    if (!stored) {
+        dialogs.Message(kNotSavedTitleText, kNotSavedText);
+    }
+    return stored;
 }
 
 int ReadDecimal(std::wstring_view text) {

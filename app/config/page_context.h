@@ -8,7 +8,12 @@
 
 namespace tavik {
 
+class Dialogs;
 class SettingsDatabase;
+
+// Language texts of the message that a change was not saved.
+constexpr int kNotSavedTitleText = 880;
+constexpr int kNotSavedText = 881;
 
 // What every page of the main window works on: the settings store, the device worker's job
 // queue and the main window's state of the connected mouse. The window owns one and keeps
@@ -55,6 +60,7 @@ public:
     std::wstring Config(std::wstring_view key);
     // The value read as a decimal number (ReadDecimal); `fallback` when the key has no row.
     int ConfigNumber(std::wstring_view key, int fallback);
+    // False when the store did not take the value (busy, read-only, damaged file).
     bool SetConfig(std::wstring_view key, std::wstring_view value);
     bool SetConfig(std::wstring_view key, int value);
 
@@ -71,6 +77,11 @@ private:
     std::atomic<bool> m_deviceConnected{false};
     std::atomic<double> m_scaleFactor{1.0};
 };
+
+// After a page's store write: when it failed, tells the user that the change was not saved
+// (the binding shows the message). Returns `stored`, so that a page queues its job only for a
+// value that was stored.
+bool ReportIfNotSaved(bool stored, Dialogs& dialogs);
 
 // Reads text the way the pages read typed and stored numbers: leading blanks, an optional
 // sign, then digits up to the first other character; no digits give 0, and a number past the

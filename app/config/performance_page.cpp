@@ -3,6 +3,7 @@
 #include "app/config/dialogs.h"
 #include "app/config/page_context.h"
 #include "app/config/performance_rules.h"
+#include "app/store/settings_database.h"
 #include "app/device/job_queue.h"
 #include "app/store/config_keys.h"
 
@@ -211,13 +212,15 @@ void PerformancePage::OnDpiStageNotify(int code) {
     }
     switch (code) {
         case notify_code::kClicked:
-            StoreSelectedStage(stage);
             ShowStageOnSlider(stage);
-            m_context.QueueJob(job::kSendDpiStages);
+            if (StoreSelectedStage(stage)) {
+                m_context.QueueJob(job::kSendDpiStages);
+            }
             break;
         case notify_code::kEditOpened:
-            StoreSelectedStage(stage);
-            m_context.QueueJob(job::kSendDpiStages);
+            if (StoreSelectedStage(stage)) {
+                m_context.QueueJob(job::kSendDpiStages);
+            }
             break;
         case notify_code::kEditClosed: {
             const int value =
@@ -225,13 +228,16 @@ void PerformancePage::OnDpiStageNotify(int code) {
             stages.SetEditText(DecimalText(value));
             stages.SetDPIValue(stage, value);
             m_view.DpiSlider().SetProgress(value / kDpiStep);
-            m_context.SetConfig(DpiValueKey(stage), value);
-            m_context.QueueJob(job::kSendDpiStages);
+            if (Saved(m_context.SetConfig(DpiValueKey(stage), value))) {
+                m_context.QueueJob(job::kSendDpiStages);
+            }
             break;
         }
         case notify_code::kColourBlockClicked: {
-            StoreSelectedStage(stage);
             ShowStageOnSlider(stage);
+            if (!StoreSelectedStage(stage)) {
+                return;
+            }
             m_context.QueueJob(job::kSendDpiStages);
             const std::optional<std::uint32_t> colour =
                 m_dialogs.PickColour(stages.GetDPIColorValue(stage));
@@ -240,9 +246,11 @@ void PerformancePage::OnDpiStageNotify(int code) {
                 return;
             }
             stages.SetDPIColorValue(stage, *colour);
-            m_context.SetConfig(DpiColourKey(stage), static_cast<int>(*colour & 0xFFFFFF));
-            m_context.QueueJob(job::kSendDpiColors);
-            m_context.QueueJob(job::kSendDpiStages);
+            if (Saved(m_context.SetConfig(DpiColourKey(stage),
+                                          static_cast<int>(*colour & 0xFFFFFF)))) {
+                m_context.QueueJob(job::kSendDpiColors);
+                m_context.QueueJob(job::kSendDpiStages);
+            }
             break;
         }
         default:
@@ -259,21 +267,31 @@ void PerformancePage::OnDpiSliderNotify(int code) {
     const int value =
         NormaliseDpiValue(m_view.DpiSlider().GetProgress() * kDpiStep, m_context.DeviceType());
     m_view.DpiStages().SetDPIValue(stage, value);
-    m_context.SetConfig(DpiValueKey(stage), value);
-    if (code == notify_code::kClicked) {
+    // The slider reports every step while it is dragged; "not saved" is said once, on release.
+    const bool stored = m_context.SetConfig(DpiValueKey(stage), value);
+    if (code == notify_code::kClicked && Saved(stored)) {
         m_context.QueueJob(job::kSendDpiStages);
     }
 }
 
 void PerformancePage::OnDpiCountChanged() {
     const int count = ClampDpiCount(m_view.Combo(id::kDpiCount).GetCurData());
-    m_context.SetConfig(L"dpi_count", count);
-    RebuildStageList(count);
     int index = m_context.ConfigNumber(L"dpi_index", 0);
-    if (index > count - 1) {
-        index = count - 1;
-        m_context.SetConfig(L"dpi_index", index);
+    // The count and the stage it may move are stored together or not at all.
+    const bool stored = m_context.Store().RunInTransaction([&] {
+        if (!m_context.SetConfig(L"dpi_count", count)) {
+            return false;
+        }
+        if (index > count - 1) {
+            index = count - 1;
+            return m_context.SetConfig(L"dpi_index", index);
+        }
+        return true;
+    });
+    if (!Saved(stored)) {
+        return;
     }
+    RebuildStageList(count);
     m_view.DpiStages().SetSelectItem(ClampDpiIndex(index, count));
     m_context.QueueJob(job::kSendDpiStages);
 }
@@ -283,15 +301,18 @@ void PerformancePage::RestoreDpiDefaults() {
         kAnswerDeclined) {
         return;
     }
-    m_context.SetConfig(L"dpi_count", ResetValue(L"dpi_count"));
+    const bool stored = m_context.Store().RunInTransaction([&] {
+        bool all = m_context.SetConfig(L"dpi_count", ResetValue(L"dpi_count"));
+        for (int stage = 0; all && stage < kDpiStageCountMax; ++stage) {
+            all = m_context.SetConfig(DpiValueKey(stage), ResetValue(DpiValueKey(stage))) &&
+                  m_context.SetConfig(DpiColourKey(stage), ResetValue(DpiColourKey(stage)));
+        }
+        return all && m_context.SetConfig(L"dpi_index", kRestoredDpiIndex);
+    });
+    if (!Saved(stored)) {
+        return;
+    }
     m_view.Combo(id::kDpiCount).SetCurSel(kDpiStageCountMax - 1);
-    for (int stage = 0; stage < kDpiStageCountMax; ++stage) {
-        m_context.SetConfig(DpiValueKey(stage), ResetValue(DpiValueKey(stage)));
-    }
-    for (int stage = 0; stage < kDpiStageCountMax; ++stage) {
-        m_context.SetConfig(DpiColourKey(stage), ResetValue(DpiColourKey(stage)));
-    }
-    m_context.SetConfig(L"dpi_index", kRestoredDpiIndex);
 
     DpiStageControl& stages = m_view.DpiStages();
     stages.ClearList();
@@ -312,8 +333,9 @@ void PerformancePage::OnReportRateChosen() {
     if (item < 0) {
         return;
     }
-    m_context.SetConfig(L"report_rate", rates.GetItemKeyValue(item));
-    m_context.QueueJob(job::kSendReportRate);
+    if (Saved(m_context.SetConfig(L"report_rate", rates.GetItemKeyValue(item)))) {
+        m_context.QueueJob(job::kSendReportRate);
+    }
 }
 
 void PerformancePage::RestoreReportRate() {
@@ -321,8 +343,9 @@ void PerformancePage::RestoreReportRate() {
         kAnswerDeclined) {
         return;
     }
-    m_context.SetConfig(L"report_rate", RestoredReportRate(m_context.DeviceType()));
-    m_context.QueueJob(job::kSendReportRate);
+    if (Saved(m_context.SetConfig(L"report_rate", RestoredReportRate(m_context.DeviceType())))) {
+        m_context.QueueJob(job::kSendReportRate);
+    }
 }
 
 void PerformancePage::OnResponseTimeNotify(int code) {
@@ -337,8 +360,8 @@ void PerformancePage::OnResponseTimeNotify(int code) {
     if (DecimalText(value) != text) {
         field.SetText(DecimalText(value));
     }
-    m_context.SetConfig(L"button_respondtime", value);
-    if (code == notify_code::kClicked) {
+    const bool stored = m_context.SetConfig(L"button_respondtime", value);
+    if (code == notify_code::kClicked && Saved(stored)) {
         m_context.QueueJob(job::kSendButtonRespondTime);
     }
 }
@@ -347,28 +370,27 @@ void PerformancePage::OnSensorOptionChanged() {
     const int value = (m_view.Button(id::kSensorBit0).GetCheck() ? 1 : 0) |
                       (m_view.Button(id::kSensorBit1).GetCheck() ? 2 : 0) |
                       (m_view.Button(id::kSensorBit2).GetCheck() ? 4 : 0);
-    m_context.SetConfig(L"sensor_flag", value);
-    m_context.QueueJob(job::kSendSensorFlag);
+    StoreAndSend(L"sensor_flag", DecimalText(value), job::kSendSensorFlag);
 }
 
 void PerformancePage::OnLiftoffChanged() {
-    m_context.SetConfig(L"liftoff_height", m_view.Button(id::kLiftoff1mm).GetCheck() ? L"0" : L"1");
-    m_context.QueueJob(job::kSendLiftoffHeight);
+    StoreAndSend(L"liftoff_height", m_view.Button(id::kLiftoff1mm).GetCheck() ? L"0" : L"1",
+                 job::kSendLiftoffHeight);
 }
 
 void PerformancePage::OnWakeOnMoveChanged() {
-    m_context.SetConfig(L"move_wakeup", m_view.Button(id::kWakeOnMove).GetCheck() ? L"1" : L"0");
-    m_context.QueueJob(job::kSendMoveWakeup);
+    StoreAndSend(L"move_wakeup", m_view.Button(id::kWakeOnMove).GetCheck() ? L"1" : L"0",
+                 job::kSendMoveWakeup);
 }
 
 void PerformancePage::OnScrollOptionChanged() {
-    m_context.SetConfig(L"scroll_flag", m_view.Button(id::kScrollFirst).GetCheck() ? L"0" : L"1");
-    m_context.QueueJob(job::kSendScrollFlag);
+    StoreAndSend(L"scroll_flag", m_view.Button(id::kScrollFirst).GetCheck() ? L"0" : L"1",
+                 job::kSendScrollFlag);
 }
 
 void PerformancePage::OnHighspeedChanged() {
-    m_context.SetConfig(L"highspeed_mode", m_view.Button(id::kHighspeed).GetCheck() ? L"1" : L"0");
-    m_context.QueueJob(job::kSendHighspeedMode);
+    StoreAndSend(L"highspeed_mode", m_view.Button(id::kHighspeed).GetCheck() ? L"1" : L"0",
+                 job::kSendHighspeedMode);
 }
 
 void PerformancePage::OnSleepTimeChanged() {
@@ -376,8 +398,7 @@ void PerformancePage::OnSleepTimeChanged() {
     if (sleep.GetCurSel() < 0) {
         return;
     }
-    m_context.SetConfig(L"deep_sleep", sleep.GetCurData());
-    m_context.QueueJob(job::kSendSleepTimes);
+    StoreAndSend(L"deep_sleep", DecimalText(sleep.GetCurData()), job::kSendSleepTimes);
 }
 
 void PerformancePage::OnMouseDpiStageChanged(int index) {
@@ -406,8 +427,18 @@ void PerformancePage::ShowStageOnSlider(int stage) {
     m_view.DpiSlider().SetProgress(m_view.DpiStages().GetDPIValue(stage) / kDpiStep);
 }
 
-void PerformancePage::StoreSelectedStage(int stage) {
-    m_context.SetConfig(L"dpi_index", stage);
+bool PerformancePage::StoreSelectedStage(int stage) {
+    return Saved(m_context.SetConfig(L"dpi_index", stage));
+}
+
+bool PerformancePage::Saved(bool stored) {
+    return ReportIfNotSaved(stored, m_dialogs);
+}
+
+void PerformancePage::StoreAndSend(std::wstring_view key, std::wstring_view value, int jobCode) {
+    if (Saved(m_context.SetConfig(key, value))) {
+        m_context.QueueJob(jobCode);
+    }
 }
 
 }  // namespace tavik

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "app/config/control_views.h"
 
 namespace tavik {
@@ -89,8 +91,13 @@ private:
     // Rebuilds the stage cards from the store for `count` stages.
     void RebuildStageList(int count);
     void ShowStageOnSlider(int stage);
-    // Stores the selected stage as the current one.
-    void StoreSelectedStage(int stage);
+    // Stores the selected stage as the current one; false (and "not saved" shown) when the
+    // store did not take it.
+    bool StoreSelectedStage(int stage);
+    // ReportIfNotSaved with this page's dialogs.
+    bool Saved(bool stored);
+    // Stores one value and, only when it was stored, queues the job that sends it.
+    void StoreAndSend(std::wstring_view key, std::wstring_view value, int jobCode);
 
     PageContext& m_context;   // not owned
     PerformanceView& m_view;  // not owned

@@ -1,11 +1,13 @@
 #include "app/config/profile_file.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <vector>
 
 #include "app/config/page_context.h"
 #include "app/device/job_queue.h"
+#include "app/device/key_macro_image.h"
 #include "app/services/xml_doc.h"
 #include "app/store/config_keys.h"
 #include "app/store/settings_database.h"
@@ -89,10 +91,11 @@ public:
         : m_database(database), m_profile(profile), m_device(device), m_doc(doc) {}
 
     bool Run() {
-        if (!m_database.DeleteProfileKeys(m_profile)) {
-            return false;
-        }
-        if (m_doc.FindElement(L"keyitems") && !ImportKeys()) {
+        if (m_doc.FindElement(L"keyitems")) {
+            if (!ImportKeys()) {
+                return false;
+            }
+        } else if (!m_database.DeleteProfileKeys(m_profile)) {
             return false;
         }
         if (m_device.hasLighting && m_doc.FindElement(L"Lightitems") && !ImportLights()) {
@@ -109,17 +112,57 @@ public:
 
 private:
     bool ImportKeys() {
+        // The buttons whose items are skipped keep what they have: their rows are read before
+        // the profile's assignments are cleared, and stored again.
+        std::vector<KeyAssignment> stored;
+        m_database.ListKeyAssignments(m_profile, 0, stored);
+        std::vector<KeyAssignment> read;
+        std::vector<int> kept;
+        int items = 0;
         m_doc.EnterElement();
         while (m_doc.FindElement(L"item")) {
+            ++items;
             KeyAssignment assignment;
+            const std::optional<int> keyCode = ReadNumberAttribute(m_doc, L"key_code");
             if (!ReadAssignment(assignment)) {
+                ++m_counts.skippedItems;
+                if (InRange(keyCode, 0, kMaxByte)) {
+                    kept.push_back(*keyCode);
+                }
+                continue;
+            }
+            MacroRecord macro;
+            if (assignment.functionType == kKeyFunctionMacro &&
+                !m_database.GetMacro(assignment.value1, macro)) {
+                ++m_counts.droppedMacroLinks;
+                kept.push_back(assignment.keyCode);
+                continue;
+            }
+            read.push_back(std::move(assignment));
+        }
+        m_doc.LeaveElement();
+        // An empty list is a profile without assignments; a list of nothing but skipped
+        // items says nothing.
+        if (items == 0 || !read.empty()) {
+            ++m_applied;
+        }
+        if (!m_database.DeleteProfileKeys(m_profile)) {
+            return false;
+        }
+        for (const KeyAssignment& assignment : stored) {
+            if (std::find(kept.begin(), kept.end(), assignment.keyCode) != kept.end() &&
+                m_database.SaveKeyAssignment(assignment) == 0) {
+                return false;
+            }
+        }
+        for (const KeyAssignment& assignment : read) {
+            if (std::find(kept.begin(), kept.end(), assignment.keyCode) != kept.end()) {
                 continue;
             }
             // Nothing is stored for an item whose values are both 0, as the store decides;
             // a refused id of a computer-side function leaves the key at its default.
             m_database.SaveKeyAssignment(assignment);
         }
-        m_doc.LeaveElement();
         return true;
     }
 
@@ -165,8 +208,10 @@ private:
         const std::optional<int> mode = ReadNumberAttribute(m_doc, L"light_mode");
         LightRecord record;
         if (!InRange(mode, 0, kLastLightMode) || !m_database.GetLight(m_profile, *mode, record)) {
+            ++m_counts.skippedItems;
             return true;
         }
+        ++m_applied;
         Take(L"brightness", 1, kMaxByte, record.brightness);
         Take(L"speed", 1, kMaxByte, record.speed);
         Take(L"direction", 0, kMaxByte, record.direction);
@@ -184,6 +229,8 @@ private:
         const std::optional<int> value = ReadNumberAttribute(m_doc, attribute);
         if (InRange(value, low, high)) {
             field = *value;
+        } else if (value) {
+            ++m_counts.skippedItems;
         }
     }
 
@@ -235,15 +282,25 @@ private:
         }
         const int number = *value;
         if (number < low || number > high || number % step != 0) {
+            ++m_counts.skippedItems;
             return true;
         }
+        ++m_applied;
         return m_database.SetConfigValue(m_profile, key, DecimalText(number));
     }
 
+public:
+    // Elements and values that applied; none means the file held nothing to import.
+    int Applied() const { return m_applied; }
+    const ImportSummary& Counts() const { return m_counts; }
+
+private:
     SettingsDatabase& m_database;
     int m_profile;
     const ProfileFileDevice& m_device;
     CXmlDoc& m_doc;
+    int m_applied = 0;
+    ImportSummary m_counts;
 };
 
 }  // namespace
@@ -330,28 +387,46 @@ FileResult ExportProfileFile(SettingsDatabase& database, int profile,
 
 FileResult ImportProfileFile(SettingsDatabase& database, int profile,
                              const ProfileFileDevice& device, const std::wstring& path,
-                             JobQueue* jobs) {
+                             JobQueue* jobs, ImportSummary* counts) {
     CXmlDoc doc;
     if (!doc.LoadFile(path)) {
-        return FileResult::kUnreadable;
+        if (doc.UnknownEncoding().empty()) {
+            return FileResult::kUnreadable;
+        }
+        if (counts != nullptr) {
+            counts->unknownEncoding = doc.UnknownEncoding();
+        }
+        return FileResult::kUnknownEncoding;
     }
-    return ImportProfileDocument(database, profile, device, doc, jobs);
+    return ImportProfileDocument(database, profile, device, doc, jobs, counts);
 }
 
 FileResult ImportProfileDocument(SettingsDatabase& database, int profile,
-                                 const ProfileFileDevice& device, CXmlDoc& doc, JobQueue* jobs) {
+                                 const ProfileFileDevice& device, CXmlDoc& doc, JobQueue* jobs,
+                                 ImportSummary* counts) {
     doc.ResetPosition();
     if (!doc.IsWellFormed() || !doc.FindElement(L"profile")) {
         return FileResult::kUnreadable;
     }
     doc.EnterElement();
-    // Without `profileinfo` the file holds no settings; the profile still loses its
-    // assignments, as for a file without `keyitems`.
-    const bool hasInfo = doc.FindElement(L"profileinfo") && doc.EnterElement();
+    // Without `profileinfo`, or without anything in it that applies, the file holds no
+    // settings: it changes nothing.
+    if (!doc.FindElement(L"profileinfo") || !doc.EnterElement()) {
+        return FileResult::kNoContent;
+    }
     ProfileImporter importer(database, profile, device, doc);
-    if (!database.RunInTransaction(
-            [&] { return hasInfo ? importer.Run() : database.DeleteProfileKeys(profile); })) {
-        return FileResult::kStoreFailed;
+    bool empty = false;
+    if (!database.RunInTransaction([&] {
+            if (!importer.Run()) {
+                return false;
+            }
+            empty = importer.Applied() == 0;
+            return !empty;
+        })) {
+        return empty ? FileResult::kNoContent : FileResult::kStoreFailed;
+    }
+    if (counts != nullptr) {
+        *counts = importer.Counts();
     }
     if (jobs != nullptr && device.deviceType <= kLastDeviceTypeSentAfterImport) {
         jobs->Push(job::kSendAllSettings);

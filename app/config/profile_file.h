@@ -30,15 +30,20 @@ FileResult ExportProfileFile(SettingsDatabase& database, int profile,
 
 // Reads a profile file into `profile` in one transaction, so a failure leaves the profile as
 // it was. A file that cannot be read, is not well-formed or has no top-level `profile`
-// element changes nothing. The file's name is not applied; its assignments replace all of
-// the profile's; light rows and configuration values are replaced field by field, and a
-// field that is absent or out of range keeps its stored value. On success with a device type
-// up to kLastDeviceTypeSentAfterImport, job 5 is queued when jobs is given.
+// element changes nothing (kUnknownEncoding when its declared encoding is what failed); so
+// does one from which nothing at all applies (no `profileinfo`, or no element or value the
+// import reads): kNoContent. The file's name is not applied; its assignments replace the
+// profile's, except that a button whose item was skipped (values out of range, or a macro
+// that is not stored) keeps its assignment; light rows and configuration values are replaced
+// field by field, and a field that is absent or out of range keeps its stored value. What
+// was left out is counted in `counts` when given. On success with a device type up to
+// kLastDeviceTypeSentAfterImport, job 5 is queued when jobs is given.
 FileResult ImportProfileFile(SettingsDatabase& database, int profile,
                              const ProfileFileDevice& device, const std::wstring& path,
-                             JobQueue* jobs);
+                             JobQueue* jobs, ImportSummary* counts = nullptr);
 // The same for a document already loaded.
 FileResult ImportProfileDocument(SettingsDatabase& database, int profile,
-                                 const ProfileFileDevice& device, CXmlDoc& doc, JobQueue* jobs);
+                                 const ProfileFileDevice& device, CXmlDoc& doc, JobQueue* jobs,
+                                 ImportSummary* counts = nullptr);
 
 }  // namespace tavik

@@ -50,8 +50,11 @@ bool ProfilePage::SwitchProfile(int profile) {
     if (profile <= 0 || !m_context.Store().GetProfileName(profile, name)) {
         return false;
     }
+    if (!ReportIfNotSaved(m_context.Store().SetActiveProfile(profile), m_dialogs)) {
+        // The switch was not stored: the current profile stays, and so does the mouse.
+        return true;
+    }
     m_context.SetCurrentProfile(profile);
-    m_context.Store().SetActiveProfile(profile);
     m_view.SetProfileLabel(name);
     m_context.QueueJob(job::kSendAllSettings);
     return true;

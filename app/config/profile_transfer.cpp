@@ -18,10 +18,21 @@ void ProfileTransfer::ImportProfile() {
         return;
     }
     const ProfileFileDevice device{m_context.DeviceType(), !m_hasLighting || m_hasLighting()};
-    if (ImportProfileFile(m_context.Store(), m_context.CurrentProfile(), device, *path, nullptr) !=
-        FileResult::kDone) {
-        m_dialogs.Message(kFileImportTitleText, kFileNotImportedText);
-        return;
+    m_lastSummary = ImportSummary{};
+    m_lastResult = ImportProfileFile(m_context.Store(), m_context.CurrentProfile(), device, *path,
+                                     nullptr, &m_lastSummary);
+    switch (m_lastResult) {
+        case FileResult::kDone:
+            break;
+        case FileResult::kStoreFailed:
+            m_dialogs.Message(kFileImportTitleText, kImportNotSavedText);
+            return;
+        case FileResult::kNoContent:
+            m_dialogs.Message(kFileImportTitleText, kNoProfileContentText);
+            return;
+        default:
+            m_dialogs.Message(kFileImportTitleText, kFileNotImportedText);
+            return;
     }
     if (device.deviceType <= kLastDeviceTypeSentAfterImport) {
         m_context.QueueJob(job::kSendAllSettings);

@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include "app/config/file_values.h"
+
 namespace tavik {
 
 class Dialogs;
@@ -21,8 +23,13 @@ public:
     // Writes the given profile (its name, buttons, lights and values) to a chosen file; a
     // file that could not be saved is reported.
     void ExportProfile(int profile);
+    // How the last import ended and what it left out.
+    FileResult LastImportResult() const { return m_lastResult; }
+    const ImportSummary& LastImportSummary() const { return m_lastSummary; }
 
 private:
+    FileResult m_lastResult = FileResult::kDone;
+    ImportSummary m_lastSummary;
     PageContext& m_context;  // not owned
     Dialogs& m_dialogs;      // not owned
     std::function<bool()> m_hasLighting;

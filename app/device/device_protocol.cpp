@@ -375,7 +375,7 @@ bool DeviceProtocol::SendPairing() {
     return m_device.SendCommand(report, true);
 }
 
-void DeviceProtocol::SendAllSettings() {
+bool DeviceProtocol::SendAllSettings() {
     m_window.RefreshButtonPage();
     m_window.RefreshPerformancePage();
     if (m_mouse.hasLighting) {
@@ -389,18 +389,29 @@ void DeviceProtocol::SendAllSettings() {
         &DeviceProtocol::SendHighspeedMode, &DeviceProtocol::SendSleepTimes,
         &DeviceProtocol::SendKeyTable,
     };
+    // Every command is sent even after one went unanswered: each carries what the store
+    // holds, and the mouse may take the rest.
+    bool allAnswered = true;
     for (Sender send : kSenders) {
         if (CurrentThreadStopRequested()) {
-            return;
+            return false;
         }
-        (this->*send)();
+        allAnswered = (this->*send)() && allAnswered;
     }
     if (m_mouse.hasLighting) {
         m_clock->SleepMs(kLightAfterSettingsPauseMs);
-        if (!CurrentThreadStopRequested()) {
-            SendLight();
+        if (CurrentThreadStopRequested()) {
+            return false;
+        }
+        // A profile without an active light mode has no light to send, which is no failure.
+        LightRecord light;
+        const int profile = m_mouse.currentProfile;
+        if (m_database.GetLight(profile, m_database.GetActiveLightMode(profile), light) &&
+            light.status == 1) {
+            allAnswered = SendLight() && allAnswered;
         }
     }
+    return allAnswered;
 }
 
 void DeviceProtocol::RefreshPagesAfterRead() {

@@ -102,8 +102,9 @@ public:
     bool SendFactoryReset();
     bool SendPairing();
     // After a profile switch or an import: refreshes the pages, then sends every setting but
-    // the DPI colours, wake-up, close-light and macros.
-    void SendAllSettings();
+    // the DPI colours, wake-up, close-light and macros. False when any command went
+    // unanswered (the rest are still sent) or the worker was stopped.
+    bool SendAllSettings();
 
     // Reads one event report, if any, and acts on it. Run whenever the job queue is empty.
     void PollNotifications();

@@ -242,8 +242,7 @@ bool DeviceWorker::Dispatch(int jobCode) {
             return read;
         }
         case job::kSendAllSettings:
-            m_protocol.SendAllSettings();
-            return true;
+            return m_protocol.SendAllSettings();
         case job::kSendMacros:
             return m_protocol.SendMacros();
         case job::kSendKeyTable:

@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <dbt.h>
 #include <imm.h>
+#include <windowsx.h>
 #include <mmsystem.h>
 
 #include <cstdio>
@@ -24,8 +25,11 @@
 #include "app/frame/main_window_effects.h"
 #include "app/frame/main_window_ids.h"
 #include "app/frame/main_window_updates.h"
+#include "app/frame/pages/button_page_binding.h"
+#include "app/frame/pages/performance_page_binding.h"
 #include "app/frame/registry_settings.h"
 #include "app/frame/startup.h"
+#include "app/frame/ui_state_controls.h"
 #include "app/frame/ui_state_file.h"
 #include "app/services/language_text.h"
 #include "app/services/setting_dlg.h"
@@ -34,6 +38,7 @@
 #include "orvo/buttons.h"
 #include "orvo/device_list.h"
 #include "orvo/manager.h"
+#include "orvo/text.h"
 
 namespace tavik {
 namespace {
@@ -89,6 +94,7 @@ DeviceMainDlg::DeviceMainDlg(bool useSimulatedDevices, std::wstring scenarioFile
         m_uiState = std::make_unique<UiStateFile>(statePath);
     }
     m_paintLog = EnvironmentValue(L"TAVIK_PAINT_LOG");
+    m_handlerLog = EnvironmentValue(L"TAVIK_HANDLER_LOG");
 }
 
 DeviceMainDlg::~DeviceMainDlg() {
@@ -121,6 +127,13 @@ void DeviceMainDlg::RunModal(bool visible) {
 
 BOOL DeviceMainDlg::OnInitDialog() {
     m_uiQueue.Attach(m_hWnd);
+    // The pages' logic is made with their controls, in the toolkit's initialisation.
+    SettingsDatabase& store = SettingsDatabase::Instance();
+    m_dialogs = std::make_unique<PlatformDialogs>(
+        m_hWnd, [](int number) { return GetLanguageText(number); });
+    m_pageContext = std::make_unique<PageContext>(
+        store, [this](int jobCode) { QueueJob(jobCode); },
+        [](int number) { return GetLanguageText(number); });
     MDialog::OnInitDialog();
     SetPropW(m_hWnd, Orvo::Manager::GetDeviceName(), reinterpret_cast<HANDLE>(1));
     m_trayIcon.Add(m_hWnd);
@@ -128,6 +141,7 @@ BOOL DeviceMainDlg::OnInitDialog() {
     ::SendMessageW(m_hWnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
     ::SendMessageW(m_hWnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
     StartDevices();
+    OpenDialogs::SetChangeListener([this] { NoteChange(); });
     // The toolkit's 10 ms tick drives the charging battery and the GIFs; it runs only while
     // one of them animates and the window is shown.
     SetMTimer(10);
@@ -140,16 +154,15 @@ void DeviceMainDlg::StartDevices() {
     if (m_useSimulatedDevices) {
         StartSimulatedDevices();
     }
+    if (!m_traceFile.empty() && !m_trace.Start(devices, WideToUtf8(m_traceFile))) {
+        ShowMessageBox(L"The report trace cannot be written to " + m_traceFile, m_hWnd,
+                       Orvo::Manager::GetDeviceName(), kMessageBoxStyleOk);
+    }
     SettingsDatabase& store = SettingsDatabase::Instance();
     store.SetInterfaceLanguage(GetCurrentLanguage());
     m_effects = std::make_unique<MainWindowEffects>(*this, m_uiQueue, m_waitDialog);
     m_deviceTypePreference = std::make_unique<RegistryDeviceTypePreference>();
     m_computerFunctions = std::make_unique<PlatformComputerFunctions>(store);
-    m_dialogs = std::make_unique<PlatformDialogs>(
-        m_hWnd, [](int number) { return GetLanguageText(number); });
-    m_pageContext = std::make_unique<PageContext>(
-        store, [this](int jobCode) { QueueJob(jobCode); },
-        [](int number) { return GetLanguageText(number); });
     m_profilePage =
         std::make_unique<ProfilePage>(*m_pageContext, static_cast<ProfileView&>(*this), *m_dialogs);
 
@@ -167,6 +180,9 @@ void DeviceMainDlg::StartDevices() {
     m_worker = std::make_unique<DeviceWorker>(devices, store, *m_effects, *m_computerFunctions,
                                               *m_deviceTypePreference);
     m_worker->SetLanguageTexts([](int number) { return GetLanguageText(number); });
+    m_worker->SetJobObserver([this](int jobCode, bool succeeded) {
+        m_uiQueue.Post([this, jobCode, succeeded] { OnJobResult(jobCode, succeeded); });
+    });
     m_worker->SetLightingAvailable(m_catalogue->HasLighting());
     m_updates = std::make_unique<MainWindowUpdates>(m_hWnd, *m_worker,
                                                     m_catalogue->Software().upgradeUrl,
@@ -228,6 +244,24 @@ void DeviceMainDlg::QueueJob(int jobCode) {
     NoteChange();
 }
 
+void DeviceMainDlg::OnJobResult(int jobCode, bool confirmed) {
+    if (m_unapplied.OnJobResult(jobCode, confirmed)) {
+        ShowStatusCentre();
+    }
+}
+
+bool DeviceMainDlg::RetryUnappliedAt(POINT point) {
+    if (!m_unapplied.Pending() || m_statusCentre == nullptr || !m_statusCentre->IsVisible() ||
+        !m_statusCentre->GetRect().PtInRect(point)) {
+        return false;
+    }
+    // Queued again in the order they failed; each clears itself once the mouse confirms it.
+    for (const int jobCode : m_unapplied.Jobs()) {
+        QueueJob(jobCode);
+    }
+    return true;
+}
+
 bool DeviceMainDlg::IsConnected() const {
     return m_worker && m_worker->Connection().IsConnected();
 }
@@ -254,7 +288,23 @@ LRESULT DeviceMainDlg::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
             }
             return 0;
         case WM_INPUT:
-            // Macro recording takes raw input once the macro page is bound.
+            if (m_buttonPage && m_buttonPage->OnRawInput(lParam)) {
+                NoteChange();
+            }
+            break;
+        case WM_LBUTTONUP:
+            if (RetryUnappliedAt(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)})) {
+                return 0;
+            }
+            // A click may open a drop-down list or an edit that notifies nobody; the state
+            // file shows it all the same.
+            NoteChange();
+            break;
+        case WM_ACTIVATE:
+            // A capture never outlives the window's focus: the user is typing elsewhere.
+            if (LOWORD(wParam) == WA_INACTIVE) {
+                EndPageInteractions();
+            }
             break;
         case WM_TIMER:
             if (wParam == kUiStateTimer) {
@@ -341,6 +391,13 @@ LRESULT DeviceMainDlg::OnSize(UINT type, int cx, int cy) {
     return 1;
 }
 
+LRESULT DeviceMainDlg::OnGetMinMaxInfo(MINMAXINFO* info) {
+    if (info != nullptr) {
+        info->ptMinTrackSize = POINT{kMainWindowWidth, kMainWindowHeight};
+    }
+    return 0;
+}
+
 LRESULT DeviceMainDlg::OnClose() {
     if (ReadRegistryInt(L"exit_mode") == 1) {
         EndApplication();
@@ -357,6 +414,8 @@ LRESULT DeviceMainDlg::OnDestroy() {
 
 void DeviceMainDlg::DestroyMainWindow() {
     StopDevices();
+    OpenDialogs::SetChangeListener(nullptr);
+    SettingsDatabase::Instance().Checkpoint();
     m_uiQueue.Detach();
     m_waitDialog.Reset();
     if (m_hidNotifications != nullptr) {
@@ -422,8 +481,10 @@ void DeviceMainDlg::ShowFromTray() {
 }
 
 void DeviceMainDlg::EndApplication() {
-    // The process ends at once; the worker is not waited for.
+    // The process ends at once; the worker is not waited for. The store's lock keeps the
+    // checkpoint apart from a write of the worker, and leaves the settings in the file alone.
     m_trayIcon.Remove();
+    SettingsDatabase::Instance().Checkpoint();
     ExitProcess(0);
 }
 
@@ -488,8 +549,8 @@ long DeviceMainDlg::OnMessage(UINT controlId, UINT code, WPARAM wParam, LPARAM l
             }
             break;
         case kMacroTabButtonId:
-            if (code == kClicked && m_tabs != nullptr) {
-                OnTabSelected(4);
+            if (code == kClicked) {
+                SelectTabItem(kMacroTab);
                 return 1;
             }
             break;
@@ -507,9 +568,35 @@ long DeviceMainDlg::OnMessage(UINT controlId, UINT code, WPARAM wParam, LPARAM l
             }
             break;
         default:
+            if (RoutePageNotification(controlId, code, wParam, lParam)) {
+                NoteChange();
+                return 1;
+            }
             break;
     }
     return MDialog::OnMessage(controlId, code, wParam, lParam);
+}
+
+bool DeviceMainDlg::RoutePageNotification(UINT controlId, UINT code, WPARAM wParam, LPARAM lParam) {
+    if (m_handlerLog.empty()) {
+        return m_pageRouter.Route(controlId, code, wParam, lParam);
+    }
+    LARGE_INTEGER frequency = {};
+    LARGE_INTEGER start = {};
+    LARGE_INTEGER end = {};
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&start);
+    const bool routed = m_pageRouter.Route(controlId, code, wParam, lParam);
+    QueryPerformanceCounter(&end);
+    if (routed && frequency.QuadPart > 0) {
+        const double microseconds =
+            static_cast<double>(end.QuadPart - start.QuadPart) * 1e6 / frequency.QuadPart;
+        if (FILE* log = _wfopen(m_handlerLog.c_str(), L"a")) {
+            std::fprintf(log, "%.0f %u %u\n", microseconds, controlId, code);
+            std::fclose(log);
+        }
+    }
+    return routed;
 }
 
 void DeviceMainDlg::OnDeviceOpened() {

@@ -9,11 +9,14 @@
 
 #include "app/config/page_context.h"
 #include "app/config/profile_page.h"
+#include "app/config/unapplied_settings.h"
 #include "app/device/computer_functions.h"
 #include "app/device/device_connection.h"
+#include "app/device/report_trace.h"
 #include "app/device/window_effects.h"
 #include "app/frame/low_battery_notice.h"
 #include "app/frame/main_window_geometry.h"
+#include "app/frame/pages/bound_page.h"
 #include "app/frame/tray_icon.h"
 #include "app/frame/ui_thread_queue.h"
 #include "app/services/wait_dlg.h"
@@ -53,6 +56,9 @@ class UiStateFile;
 // tab strip, page area and status bar, and the home view listing the attached devices. It
 // owns the device worker and every device-link object the pages read; the worker reaches it
 // only through MainWindowEffects, which posts each effect to this window's thread.
+class ButtonPageBinding;
+class PerformancePageBinding;
+
 class DeviceMainDlg : public Orvo::MDialog, private ProfileView {
 public:
     // With simulated devices, `scenarioFile` (may be empty) is a scenario played on them.
@@ -61,6 +67,8 @@ public:
     DeviceMainDlg(const DeviceMainDlg&) = delete;
     DeviceMainDlg& operator=(const DeviceMainDlg&) = delete;
 
+    // Every report written and read goes to this file while the window runs (empty: none).
+    void SetTraceFile(std::wstring path) { m_traceFile = std::move(path); }
     // Creates the window, shown or hidden in the tray, and runs it until it is destroyed.
     void RunModal(bool visible);
 
@@ -71,6 +79,8 @@ public:
     long OnMessage(UINT controlId, UINT code, WPARAM wParam, LPARAM lParam) override;
     void OnTimer(UINT_PTR) override {}
     LRESULT OnSize(UINT type, int cx, int cy) override;
+    // The pages are laid out for 1280 x 780 and up: the window is never sized below it.
+    LRESULT OnGetMinMaxInfo(MINMAXINFO* info) override;
     LRESULT OnClose() override;
     LRESULT OnDestroy() override;
     // Stops the worker (bounded), removes the tray icon, empties the device records and
@@ -91,6 +101,7 @@ public:
     void ShowApplicationVersion(const std::wstring& text);
     void LoadDeviceDescription(int deviceType);
     void RefreshPerformancePage();
+    void RefreshButtonPage();
     void RefreshProfileLabel();
     void DisableInputMethod();
     // Closes and hides what belongs to the old device; the message boxes and the wait dialog
@@ -107,8 +118,6 @@ private:
     void CreateHomeView();
     void CreatePages();
     void CreateEmptyState(Orvo::MTabLayout& page, UINT firstId, int titleText);
-    void CreateButtonPage();
-    void CreatePerformancePage();
     void CreateSystemPage();
     void ApplyTexts();
     void LayOutPages(const MainWindowGeometry& geometry);
@@ -122,12 +131,25 @@ private:
     void StopDevices();
     void OnLanguageChanged();
     void OnTabSelected(int index);
+    // Selects the tab with this item id, as a click on it would.
+    void SelectTabItem(UINT itemId);
+    // Ends what a page holds open: an edit, a key capture.
+    void EndPageInteractions();
     void OnDeviceOpened();
     void OnFactoryReset();
     void OnCaptionButton(UINT controlId);
     // Opens the settings dialog modally with the application's version (42, command 102).
     void OpenSettings();
     void QueueJob(int jobCode);
+    // Passes a notification to the page that owns the control; its time goes to the handler
+    // log when one is asked for.
+    bool RoutePageNotification(UINT controlId, UINT code, WPARAM wParam, LPARAM lParam);
+    // A send job ended on the worker: an unconfirmed setting is named in the status bar.
+    void OnJobResult(int jobCode, bool confirmed);
+    // The status bar's centre: the unapplied setting, else the firmware versions.
+    void ShowStatusCentre();
+    // A click on the status bar's centre sends the unapplied settings again.
+    bool RetryUnappliedAt(POINT point);
     bool IsConnected() const;
     void WriteUiState();
     LRESULT RecordPaint(UINT msg, WPARAM wParam, LPARAM lParam);
@@ -135,6 +157,8 @@ private:
     // Device link.
     bool m_useSimulatedDevices = false;
     std::wstring m_scenarioFile;
+    std::wstring m_traceFile;
+    ReportTraceFile m_trace;
     TrayIcon m_trayIcon;
     LowBatteryNotice m_lowBatteryNotice;
     void* m_hidNotifications = nullptr;
@@ -148,6 +172,10 @@ private:
     std::unique_ptr<PageContext> m_pageContext;
     std::unique_ptr<Dialogs> m_dialogs;
     std::unique_ptr<ProfilePage> m_profilePage;
+    std::unique_ptr<ButtonPageBinding> m_buttonPage;
+    std::unique_ptr<PerformancePageBinding> m_performancePage;
+    PageRouter m_pageRouter;  // control id -> the page that owns the control
+    UnappliedSettings m_unapplied;
     KeptWaitDlg m_waitDialog;
     std::unique_ptr<UiStateFile> m_uiState;
     bool m_uiStatePending = false;    // its write is waiting on the timer
@@ -160,6 +188,7 @@ private:
     std::wstring m_receiverVersion;
     std::wstring m_applicationVersion;
     std::wstring m_paintLog;
+    std::wstring m_handlerLog;  // TAVIK_HANDLER_LOG: the time of every page handler
 
     // Frame controls: owned by the paint manager.
     Orvo::MPicture* m_background = nullptr;
@@ -186,10 +215,6 @@ private:
     Orvo::MPicture* m_noConnectionPicture = nullptr;
     Orvo::MText* m_noConnectionText = nullptr;
     std::vector<Orvo::MButton*> m_homeButtons;
-    Orvo::MPicture* m_mousePictureControl = nullptr;
-    Orvo::MouseCtrl* m_mouseButtons = nullptr;
-    Orvo::DPIControl* m_dpiStages = nullptr;
-    Orvo::DPISlider* m_dpiSlider = nullptr;
     std::vector<Orvo::MButton*> m_systemButtons;
     struct EmptyState {
         Orvo::MText* title;  // not owned, as every control here

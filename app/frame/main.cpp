@@ -48,6 +48,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
     {
         DeviceMainDlg mainWindow(WantsSimulatedDevices(commandLine),
                                  SimulationScenario(commandLine));
+        mainWindow.SetTraceFile(TraceFile(commandLine));
         mainWindow.RunModal(!hidden);
     }
 

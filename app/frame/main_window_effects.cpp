@@ -66,7 +66,7 @@ void MainWindowEffects::SelectDpiStage(int stageIndex) {
 }
 
 void MainWindowEffects::RefreshButtonPage() {
-    OnWindowThread([this] { m_window.RefreshProfileLabel(); });
+    OnWindowThread([this] { m_window.RefreshButtonPage(); });
 }
 
 void MainWindowEffects::RefreshMacroPage() {

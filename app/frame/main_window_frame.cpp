@@ -9,10 +9,15 @@
 #include "app/device/device_catalogue.h"
 #include "app/device/device_protocol.h"
 #include "app/device/device_worker.h"
+#include "app/device/hid_device_manager.h"
 #include "app/frame/device_main_dlg.h"
 #include "app/frame/main_window_effects.h"
 #include "app/frame/main_window_ids.h"
 #include "app/frame/registry_settings.h"
+#include "app/frame/pages/button_page_binding.h"
+#include "app/frame/pages/page_controls.h"
+#include "app/frame/pages/performance_page_binding.h"
+#include "app/frame/ui_state_controls.h"
 #include "app/frame/ui_state_file.h"
 #include "app/services/language_text.h"
 #include "app/services/ui_message_box.h"
@@ -32,15 +37,15 @@
 namespace tavik {
 namespace {
 
-constexpr Orvo::Argb kWhite{0xFFFFFFFF};
-constexpr Orvo::Argb kSecondaryText{0xFFB8D3EF};
-constexpr Orvo::Argb kMutedText{0xFF828282};
-constexpr int kCentred = 1;
-constexpr int kMiddle = 4;
+using page_style::kBodySize;
+using page_style::kCentred;
+using page_style::kHeadingSize;
+using page_style::kHintSize;
+using page_style::kMiddle;
+using page_style::kMutedText;
+using page_style::kSecondaryText;
+using page_style::kWhite;
 constexpr int kTitleSize = 18;
-constexpr int kHeadingSize = 16;
-constexpr int kBodySize = 14;
-constexpr int kHintSize = 12;
 constexpr wchar_t kTitleFont[] = L"\u6977\u4f53";
 
 // Text numbers of the frame and the home view.
@@ -62,6 +67,7 @@ constexpr int kLowBatteryTitleText = 667;
 constexpr int kLowBatteryLineText = 668;
 constexpr int kNoConnectionMessageText = 852;
 constexpr int kEmptyPageText = 853;
+constexpr int kUnappliedSettingText = 854;
 constexpr int kFactoryResetText = 570;
 constexpr int kCharacterMapText = 453;
 constexpr int kMouseSettingsText = 540;
@@ -96,16 +102,6 @@ constexpr EmptyPage kEmptyPages[] = {
     {kLightPageId, 75},
 };
 
-// The language's font, or the toolkit's own for Latin text.
-std::wstring LanguageFont() {
-    const std::wstring family = GetLanguageFontName();
-    return family.empty() ? std::wstring(Orvo::Manager::GetFontName()) : family;
-}
-
-void UseLanguageFont(Orvo::MControlFont& control) {
-    control.SetFontName(LanguageFont().c_str());
-}
-
 Orvo::CRect ToRect(const Box& box) {
     return Orvo::CRect(box.left, box.top, box.right, box.bottom);
 }
@@ -121,41 +117,6 @@ template <typename Control>
 Control* CreateOnPage(Orvo::MPanel& page, const wchar_t* className, UINT id, const RECT& rect,
                       const std::wstring& text = std::wstring()) {
     return dynamic_cast<Control*>(page.CreateControl(className, id, rect, text.c_str(), 1, 1));
-}
-
-Orvo::MText* StyleText(Orvo::MText* text, int size, Orvo::Argb colour, int horizontal,
-                       bool multiLine) {
-    if (text == nullptr) {
-        return nullptr;
-    }
-    UseLanguageFont(*text);
-    text->SetFontWidth(size);
-    text->SetTextColor(colour);
-    text->SetAlignment(horizontal, kMiddle);
-    text->EnableMultiLine(multiLine ? 1 : 0);
-    return text;
-}
-
-Orvo::MButton* StyleButton(Orvo::MButton* button) {
-    if (button == nullptr) {
-        return nullptr;
-    }
-    UseLanguageFont(*button);
-    button->SetFontWidth(kBodySize);
-    button->SetImage(L"img_button.png", 4);
-    button->SetTextColor(kWhite);
-    return button;
-}
-
-// A control's new text is drawn at once: the controls cache their drawing and a new title
-// alone does not renew it.
-void ShowText(Orvo::MControlFont* control, const std::wstring& text) {
-    if (control == nullptr) {
-        return;
-    }
-    control->SetControlTitle(text.c_str());
-    control->SetUpdate(0, Orvo::ColorRef(0));
-    control->UpdateControl(TRUE);
 }
 
 const char* ViewName(MainView view) {
@@ -335,8 +296,21 @@ void DeviceMainDlg::CreateHomeView() {
 }
 
 void DeviceMainDlg::CreatePages() {
-    CreateButtonPage();
-    CreatePerformancePage();
+    auto* buttonTab = dynamic_cast<Orvo::MTabLayout*>(GetControl(kButtonPageId));
+    auto* performanceTab = dynamic_cast<Orvo::MTabLayout*>(GetControl(kPerformancePageId));
+    auto* settingsTab = dynamic_cast<Orvo::MTabLayout*>(GetControl(kSystemPageId));
+    if (buttonTab != nullptr && m_pageContext && m_dialogs) {
+        m_buttonPage = std::make_unique<ButtonPageBinding>(
+            *m_pageContext, *m_dialogs,
+            [this](int item) { SelectTabItem(static_cast<UINT>(item)); });
+        m_buttonPage->Create(*buttonTab, m_hWnd);
+        m_pageRouter.Add(*m_buttonPage);
+    }
+    if (performanceTab != nullptr && settingsTab != nullptr && m_pageContext && m_dialogs) {
+        m_performancePage = std::make_unique<PerformancePageBinding>(*m_pageContext, *m_dialogs);
+        m_performancePage->Create(*performanceTab, *settingsTab);
+        m_pageRouter.Add(*m_performancePage);
+    }
     for (const EmptyPage& page : kEmptyPages) {
         if (auto* layout = dynamic_cast<Orvo::MTabLayout*>(GetControl(page.pageId))) {
             CreateEmptyState(*layout, kEmptyStateFirstId + 2 * (page.pageId - kButtonPageId),
@@ -357,42 +331,6 @@ void DeviceMainDlg::CreateEmptyState(Orvo::MTabLayout& page, UINT firstId, int t
     }
     if (line != nullptr) {
         m_textLabels.emplace_back(line, kEmptyPageText);
-    }
-}
-
-void DeviceMainDlg::CreateButtonPage() {
-    auto* page = dynamic_cast<Orvo::MTabLayout*>(GetControl(kButtonPageId));
-    if (page == nullptr) {
-        return;
-    }
-    m_mousePictureControl =
-        CreateOnPage<Orvo::MPicture>(*page, L"MPicture", kMousePictureId, RECT{});
-    m_mouseButtons = CreateOnPage<Orvo::MouseCtrl>(*page, L"MouseCtrl", kMouseButtonsId, RECT{});
-    if (m_mouseButtons != nullptr) {
-        m_mouseButtons->SetImage(L"img_key_bkg.png", 4);
-        m_mouseButtons->SetRresponse(false);
-    }
-}
-
-void DeviceMainDlg::CreatePerformancePage() {
-    auto* page = dynamic_cast<Orvo::MTabLayout*>(GetControl(kPerformancePageId));
-    if (page == nullptr) {
-        return;
-    }
-    // Shown, not yet edited here: a change the user could make would not reach the mouse
-    // until the page's handlers are bound, so the controls take no input meanwhile.
-    m_dpiStages = CreateOnPage<Orvo::DPIControl>(*page, L"DPIControl", kDpiStagesId, RECT{});
-    if (m_dpiStages != nullptr) {
-        m_dpiStages->SetRresponse(false);
-    }
-    m_dpiSlider = CreateOnPage<Orvo::DPISlider>(*page, L"DPISlider", kDpiSliderId, RECT{});
-    if (m_dpiSlider != nullptr) {
-        m_dpiSlider->SetRresponse(false);
-        m_dpiSlider->SetBkgImage(L"img_area2.png");
-        m_dpiSlider->SetImage(L"img_dpi_bar.png", 1);
-        m_dpiSlider->SetTextColor(kSecondaryText);
-        m_dpiSlider->SetMinProgress(0);
-        m_dpiSlider->SetMaxProgress(DpiSliderMaximum(kHighDpiDeviceType));
     }
 }
 
@@ -479,11 +417,8 @@ void DeviceMainDlg::ApplyTexts() {
             control->SetFontName(font.c_str());
         }
     }
-    if (m_mouseButtons != nullptr) {
-        // The button labels are in the language too: a Latin face draws Chinese as boxes.
-        m_mouseButtons->SetFontName(font.c_str());
-        m_mouseButtons->SetUpdate(0, Orvo::ColorRef(0));
-        m_mouseButtons->UpdateControl(TRUE);
+    for (BoundPage* page : m_pageRouter.Pages()) {
+        page->ApplyTexts();
     }
     ShowStatusText(m_statusText);
     ShowFirmwareLabels(m_mouseVersion, m_receiverVersion);
@@ -568,23 +503,8 @@ void DeviceMainDlg::LayOutPages(const MainWindowGeometry& g) {
     }
 
     const Box& area = g.pageArea;
-    if (m_mousePictureControl != nullptr) {
-        const Orvo::CSize size = m_mousePictureControl->GetImageSize();
-        const int pictureLeft = g.background.right - size.cx - 150;
-        m_mousePictureControl->SetRect(
-            Orvo::CRect(pictureLeft, 145, pictureLeft + size.cx, 145 + size.cy));
-        if (m_mouseButtons != nullptr) {
-            m_mouseButtons->SetRect(
-                Orvo::CRect(pictureLeft, 145, pictureLeft + size.cx, 145 + size.cy));
-        }
-    }
-    if (m_dpiStages != nullptr) {
-        m_dpiStages->SetRect(Orvo::CRect(area.left + 40, area.top + 40, area.right - 40,
-                                         area.top + 40 + scaled(180)));
-    }
-    if (m_dpiSlider != nullptr) {
-        const int top = area.top + 60 + scaled(180);
-        m_dpiSlider->SetRect(Orvo::CRect(area.left + 40, top, area.left + 40 + 905, top + 70));
+    for (BoundPage* page : m_pageRouter.Pages()) {
+        page->Layout(area, g.scale);
     }
     const int centreX = area.left + area.Width() / 2;
     const int centreY = area.top + area.Height() / 2;
@@ -598,10 +518,12 @@ void DeviceMainDlg::LayOutPages(const MainWindowGeometry& g) {
                 Orvo::CRect(centreX - 300, centreY - 14, centreX + 300, centreY + 40));
         }
     }
-    int top = area.top + 60;
+    // The settings tab's buttons sit under its sleep time.
+    const PageGrid grid(area, scale);
+    int top = 100;
     for (Orvo::MButton* button : m_systemButtons) {
-        button->SetRect(Orvo::CRect(area.left + 60, top, area.left + 60 + 260, top + 40));
-        top += 60;
+        grid.Put(button, 60, top, 260, 40);
+        top += 56;
     }
 }
 
@@ -612,6 +534,11 @@ void DeviceMainDlg::ShowView(MainView view) {
     }
     const bool device = view == MainView::kDevice;
     const bool list = view == MainView::kDeviceList;
+    if (!device && m_unapplied.Pending()) {
+        // What did not reach that mouse is no longer this window's to retry.
+        m_unapplied.Clear();
+        ShowStatusCentre();
+    }
     for (Orvo::MControl* control :
          std::initializer_list<Orvo::MControl*>{m_leftPanel, m_tabs, m_battery, m_connectionState,
                                                 m_profileButton, m_captionPicture}) {
@@ -682,6 +609,7 @@ void DeviceMainDlg::OnTabSelected(int index) {
         return;
     }
     m_currentTab = static_cast<int>(item);
+    EndPageInteractions();
     if (item == kHomeTab && m_view == MainView::kDevice) {
         ShowView(MainView::kDeviceList);
         if (m_effects) {
@@ -690,6 +618,25 @@ void DeviceMainDlg::OnTabSelected(int index) {
         return;
     }
     NoteChange();
+}
+
+void DeviceMainDlg::SelectTabItem(UINT itemId) {
+    if (m_tabs == nullptr) {
+        return;
+    }
+    for (int i = 0; i < m_tabs->GetItemCount(); ++i) {
+        if (m_tabs->GetItemID(i) == itemId) {
+            m_tabs->SetSelectItem(i);
+            OnTabSelected(i);
+            return;
+        }
+    }
+}
+
+void DeviceMainDlg::EndPageInteractions() {
+    for (BoundPage* page : m_pageRouter.Pages()) {
+        page->EndInteraction();
+    }
 }
 
 void DeviceMainDlg::ShowBattery(int level, int charging) {
@@ -720,20 +667,33 @@ void DeviceMainDlg::ShowStatusText(int languageText) {
 void DeviceMainDlg::ShowFirmwareLabels(const std::wstring& mouse, const std::wstring& receiver) {
     m_mouseVersion = mouse;
     m_receiverVersion = receiver;
+    ShowStatusCentre();
+}
+
+void DeviceMainDlg::ShowStatusCentre() {
     if (m_statusCentre != nullptr) {
-        // A label without its version (no receiver answered) says nothing worth showing.
-        const auto hasVersion = [](const std::wstring& label) {
-            return label.find(L": ") != std::wstring::npos;
-        };
-        // The engine writes a label in the language of that moment ("<551>: 1.2.5"); its
-        // word is shown in the current language, so a language change reaches it too.
-        const auto inLanguage = [](const std::wstring& label, int word) {
-            return GetLanguageText(word) + label.substr(label.find(L": "));
-        };
-        std::wstring text = hasVersion(mouse) ? inLanguage(mouse, kMouseVersionText) : L"";
-        if (hasVersion(receiver)) {
-            const std::wstring shown = inLanguage(receiver, kReceiverVersionText);
-            text += text.empty() ? shown : L"    " + shown;
+        std::wstring text;
+        if (m_unapplied.Pending()) {
+            text = GetLanguageText(kUnappliedSettingText);
+            const size_t name = text.find(L"%s");
+            if (name != std::wstring::npos) {
+                text.replace(name, 2, GetLanguageText(m_unapplied.LatestSettingText()));
+            }
+        } else {
+            // A label without its version (no receiver answered) says nothing worth showing.
+            const auto hasVersion = [](const std::wstring& label) {
+                return label.find(L": ") != std::wstring::npos;
+            };
+            // The engine writes a label in the language of that moment ("<551>: 1.2.5"); its
+            // word is shown in the current language, so a language change reaches it too.
+            const auto inLanguage = [](const std::wstring& label, int word) {
+                return GetLanguageText(word) + label.substr(label.find(L": "));
+            };
+            text = hasVersion(m_mouseVersion) ? inLanguage(m_mouseVersion, kMouseVersionText) : L"";
+            if (hasVersion(m_receiverVersion)) {
+                const std::wstring shown = inLanguage(m_receiverVersion, kReceiverVersionText);
+                text += text.empty() ? shown : L"    " + shown;
+            }
         }
         ShowText(m_statusCentre, text);
     }
@@ -741,38 +701,39 @@ void DeviceMainDlg::ShowFirmwareLabels(const std::wstring& mouse, const std::wst
 }
 
 void DeviceMainDlg::ShowDpiStage(int stageIndex) {
-    if (m_dpiStages != nullptr && stageIndex >= 0 && stageIndex < m_dpiStages->GetItemCount()) {
-        m_dpiStages->SetSelectItem(stageIndex);
-        if (m_dpiSlider != nullptr) {
-            m_dpiSlider->SetProgress(m_dpiStages->GetDPIValue(stageIndex) / kDpiStep);
-        }
-    }
-    if (m_pageContext) {
-        m_pageContext->SetCachedDpiIndex(stageIndex);
+    if (m_performancePage) {
+        m_performancePage->OnMouseDpiStageChanged(stageIndex);
     }
     NoteChange();
 }
 
 void DeviceMainDlg::RefreshPerformancePage() {
-    if (m_dpiStages == nullptr || !m_pageContext) {
+    if (!m_performancePage || !m_pageContext) {
         return;
     }
     RefreshProfileLabel();
-    m_dpiStages->ClearList();
-    const int count = ClampDpiCount(m_pageContext->ConfigNumber(L"dpi_count", 0));
-    for (int stage = 0; stage < count; ++stage) {
-        const int dpi = m_pageContext->ConfigNumber(DpiValueKey(stage), 0);
-        const int colour = m_pageContext->ConfigNumber(DpiColourKey(stage), 0);
-        m_dpiStages->AddItem(dpi, Orvo::ColorRef(static_cast<std::uint32_t>(colour)));
+    m_pageContext->SetDevMode(HidDeviceManager::Instance().GetCurrentDevMode());
+    if (m_worker) {
+        m_pageContext->SetReportRateMask(m_worker->MouseState().reportFlag);
     }
-    const int index = m_worker ? m_worker->MouseState().dpiStageIndex : 0;
-    ShowDpiStage(ClampDpiIndex(index, count));
+    m_performancePage->Refresh();
+    NoteChange();
+}
+
+void DeviceMainDlg::RefreshButtonPage() {
+    RefreshProfileLabel();
+    if (m_buttonPage) {
+        if (m_catalogue) {
+            m_buttonPage->SetButtonDefaults(m_catalogue->ButtonDefaults());
+        }
+        m_buttonPage->Refresh();
+    }
+    NoteChange();
 }
 
 void DeviceMainDlg::ShowMousePicture(const std::wstring& picture) {
-    if (m_mousePictureControl != nullptr) {
-        m_mousePictureControl->SetImage(picture.c_str(), 1);
-        m_mousePictureControl->SetVisible(picture.empty() ? 0 : 1);
+    if (m_buttonPage) {
+        m_buttonPage->ShowMousePicture(picture);
     }
     UISize(GetCachedClientRect());
 }
@@ -790,15 +751,15 @@ void DeviceMainDlg::ShowLightTab(bool available) {
 }
 
 void DeviceMainDlg::ClearMouseButtons() {
-    if (m_mouseButtons != nullptr) {
-        m_mouseButtons->DeleteAllItems();
+    if (m_buttonPage) {
+        m_buttonPage->ClearMouseButtons();
     }
 }
 
 void DeviceMainDlg::AddMouseButton(const std::wstring& name, int keyValue, int direction,
                                    POINT from, POINT to) {
-    if (m_mouseButtons != nullptr) {
-        m_mouseButtons->AddItem(name.c_str(), keyValue, direction == 1 ? 1 : 0, from, to);
+    if (m_buttonPage) {
+        m_buttonPage->AddMouseButton(name, keyValue, direction, from, to);
     }
 }
 
@@ -811,9 +772,7 @@ void DeviceMainDlg::ShowApplicationVersion(const std::wstring& text) {
 }
 
 void DeviceMainDlg::CloseOwnedPopups() {
-    if (m_dpiStages != nullptr) {
-        m_dpiStages->HideEdit();
-    }
+    EndPageInteractions();
     SetFocusControl(nullptr);
     NoteChange();
 }
@@ -830,9 +789,9 @@ void DeviceMainDlg::WriteUiState() {
     state.Add("battery", m_battery != nullptr ? m_battery->GetBatteryLevel() : -1);
     state.Add("charging", m_battery != nullptr ? m_battery->GetCharging() : 0);
     state.Add("status", m_statusText);
-    state.Add("dpi_stage", m_dpiStages != nullptr && m_dpiStages->GetItemCount() > 0
-                               ? m_dpiStages->GetSelectItem()
-                               : -1);
+    const Orvo::DPIControl* stages = m_performancePage ? m_performancePage->Stages() : nullptr;
+    state.Add("dpi_stage",
+              stages != nullptr && stages->GetItemCount() > 0 ? stages->GetSelectItem() : -1);
     std::wstring devices;
     if (m_deviceList != nullptr) {
         for (int i = 0; i < m_deviceList->GetItemCount(); ++i) {
@@ -853,19 +812,6 @@ void DeviceMainDlg::WriteUiState() {
     for (const auto& [code, count] : m_queuedJobs) {
         state.Add("job." + std::to_string(code), count);
     }
-    const struct {
-        UINT id;
-        Orvo::MControlFont* control;
-    } texts[] = {{kTitleId, m_title},
-                 {kVersionId, m_version},
-                 {kStatusCentreId, m_statusCentre},
-                 {kConnectionStateId, m_connectionState},
-                 {kProfileButtonId, m_profileButton}};
-    for (const auto& text : texts) {
-        if (text.control != nullptr) {
-            state.Add("text." + std::to_string(text.id), text.control->GetControlTitle());
-        }
-    }
     if (m_tabs != nullptr) {
         for (int i = 0; i < m_tabs->GetItemCount(); ++i) {
             const Orvo::TabItemInfo* info = m_tabs->GetItemInfo(i);
@@ -880,26 +826,8 @@ void DeviceMainDlg::WriteUiState() {
             }
         }
     }
-    for (const UINT id :
-         {kBackgroundId,      kCaptionBarId,      kStatusBarId,      kLogoId,
-          kTitleId,           kVersionId,         kStatusCentreId,   kCloseButtonId,
-          kMinimiseButtonId,  kMaximiseButtonId,  kSettingsButtonId, kBatteryId,
-          kConnectionStateId, kProfileButtonId,   kLeftPanelId,      kTabStripId,
-          kHomePageId,        kButtonPageId,      kDeviceListId,     kNoConnectionTextId,
-          kCaptionPictureId,  kPerformancePageId, kMacroPageId,      kLightPageId}) {
-        Orvo::MControl* control = GetControl(id);
-        if (id == kDeviceListId) {
-            control = m_deviceList;
-        } else if (id == kNoConnectionTextId) {
-            control = m_noConnectionText;
-        }
-        if (control == nullptr) {
-            continue;
-        }
-        const Orvo::CRect& r = control->GetRect();
-        state.AddRect("rect." + std::to_string(id), r.left, r.top, r.right, r.bottom);
-        state.Add("visible." + std::to_string(id), control->IsVisible() ? 1 : 0);
-    }
+    AddControlStates(state, GetControls(), "");
+    OpenDialogs::AddTo(state, m_hWnd);
     if (m_deviceList != nullptr && m_deviceList->IsVisible()) {
         for (int i = 0; i < m_deviceList->GetItemCount(); ++i) {
             const Orvo::CRect card = m_deviceList->GetCardRect(i);

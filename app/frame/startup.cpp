@@ -117,6 +117,25 @@ std::wstring SimulateVariable() {
     return length > 0 && length < MAX_PATH ? std::wstring(value, length) : std::wstring();
 }
 
+bool HasOptionValue(const wchar_t* commandLine, const wchar_t* option) {
+    return commandLine != nullptr && std::wcsstr(commandLine, option) != nullptr;
+}
+
+// The value of "OPTION=VALUE" (OPTION given with its "="): up to the next blank, or in
+// double quotes.
+std::wstring OptionValue(const wchar_t* commandLine, const wchar_t* option) {
+    const wchar_t* start = std::wcsstr(commandLine, option) + std::wcslen(option);
+    const wchar_t end = *start == L'"' ? L'"' : L' ';
+    if (*start == L'"') {
+        ++start;
+    }
+    const wchar_t* stop = start;
+    while (*stop != L'\0' && *stop != end && (end == L'"' || *stop != L'\t')) {
+        ++stop;
+    }
+    return std::wstring(start, stop);
+}
+
 }  // namespace
 
 bool WantsSimulatedDevices(const wchar_t* commandLine) {
@@ -128,22 +147,20 @@ bool WantsSimulatedDevices(const wchar_t* commandLine) {
 }
 
 std::wstring SimulationScenario(const wchar_t* commandLine) {
-    const wchar_t* option =
-        commandLine != nullptr ? std::wcsstr(commandLine, L"--simulate=") : nullptr;
-    if (option != nullptr) {
-        const wchar_t* start = option + std::wcslen(L"--simulate=");
-        const wchar_t end = *start == L'"' ? L'"' : L' ';
-        if (*start == L'"') {
-            ++start;
-        }
-        const wchar_t* stop = start;
-        while (*stop != L'\0' && *stop != end && (end == L'"' || *stop != L'\t')) {
-            ++stop;
-        }
-        return std::wstring(start, stop);
+    if (HasOptionValue(commandLine, L"--simulate=")) {
+        return OptionValue(commandLine, L"--simulate=");
     }
     const std::wstring value = SimulateVariable();
     return value == L"1" || value == L"0" ? std::wstring() : value;
+}
+
+std::wstring TraceFile(const wchar_t* commandLine) {
+    if (HasOptionValue(commandLine, L"--trace=")) {
+        return OptionValue(commandLine, L"--trace=");
+    }
+    wchar_t value[MAX_PATH] = {};
+    const DWORD length = GetEnvironmentVariableW(L"TAVIK_TRACE", value, MAX_PATH);
+    return length > 0 && length < MAX_PATH ? std::wstring(value, length) : std::wstring();
 }
 
 bool ActivateRunningInstance() {

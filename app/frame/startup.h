@@ -30,6 +30,9 @@ bool WantsSimulatedDevices(const wchar_t* commandLine);
 // The scenario for the simulated devices: "--simulate=FILE" in the command line (FILE up to
 // the next space, or in double quotes), else TAVIK_SIMULATE=FILE; empty for none.
 std::wstring SimulationScenario(const wchar_t* commandLine);
+// Where to record every report: "--trace=FILE" in the command line (as for the scenario),
+// else TAVIK_TRACE=FILE; empty for none.
+std::wstring TraceFile(const wchar_t* commandLine);
 
 // Finds the first top-level window carrying the single-instance property and brings it
 // forward. Returns whether one was found.

@@ -5,6 +5,7 @@
 #include "app/frame/registry_settings.h"
 #include "app/frame/startup.h"
 #include "app/frame/tray_icon.h"
+#include "app/frame/ui_state_controls.h"
 #include "app/services/language_text.h"
 #include "app/services/ui_message_box.h"
 #include "app/update/update_jobs.h"
@@ -187,6 +188,7 @@ void SettingDlg::InitUI(const Orvo::CRect& client) {
         CreateSecondPage(*secondPage);
     }
     ReadStoredValues();
+    m_registration = std::make_unique<OpenDialogRegistration>(*this);
 }
 
 Orvo::MText* SettingDlg::AddLabel(Orvo::MControl& page, UINT id, const RECT& rect,
@@ -364,6 +366,7 @@ void SettingDlg::ApplyTexts() {
 }
 
 long SettingDlg::OnMessage(UINT controlId, UINT code, WPARAM wParam, LPARAM lParam) {
+    OpenDialogs::NoteChange();
     constexpr UINT kClicked = 2;
     constexpr UINT kKeyCheck = 7;
     if (code != kClicked && code != kKeyCheck) {
@@ -502,6 +505,7 @@ void SettingDlg::run() {
 
 LRESULT SettingDlg::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == kSoftwareCheckMessage) {
+        OpenDialogs::NoteChange();
         OnSoftwareCheckResult(lParam);
         return 0;
     }
@@ -553,6 +557,7 @@ void SettingDlg::OnInstallerReady() {
 LRESULT SettingDlg::OnDestroy() {
     // The worker may be in a download: the stop ends it between two reads.
     Stop();
+    m_registration.reset();
     return MDialog::OnDestroy();
 }
 

@@ -25,6 +25,8 @@ class MText;
 
 namespace tavik {
 
+class OpenDialogRegistration;
+
 class SoftwareUpdateJobs;
 class WinInetTransport;
 
@@ -89,6 +91,8 @@ private:
 
     // Controls: owned by the paint manager. Two pairs share an id (46, 47), so every control
     // is kept by pointer and never looked up by id.
+    // Lists the dialog in the main window's test state file while it is open.
+    std::unique_ptr<OpenDialogRegistration> m_registration;
     Orvo::CTabCtrl1* m_pageTabs = nullptr;
     Orvo::MComboBox* m_languageList = nullptr;
     Orvo::CCheckButton* m_startWithWindows = nullptr;

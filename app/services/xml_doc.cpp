@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <type_traits>
+#include <unordered_map>
+#include <vector>
 
 #include "app/services/xml_doc_markup.h"
 
@@ -180,26 +182,34 @@ void CXmlDoc::InsertAfter(Handle previous, Handle element) {
     Record(previous).nextSibling = element;
 }
 
-void CXmlDoc::ShiftLevels(Handle root) {
-    Handle handle = root;
-    for (;;) {
-        --Record(handle).level;
-        if (Record(handle).firstChild != 0) {
-            handle = Record(handle).firstChild;
+void CXmlDoc::SetParentsAndLevels() {
+    Handle handle = Record(0).firstChild;
+    while (handle != 0) {
+        const Handle first = Record(handle).firstChild;
+        if (first != 0) {
+            Record(first).parent = handle;
+            Record(first).level = static_cast<uint16_t>(Record(handle).level + 1);
+            handle = first;
             continue;
         }
-        while (handle != root && Record(handle).nextSibling == 0) {
+        while (handle != 0 && Record(handle).nextSibling == 0) {
             handle = Record(handle).parent;
         }
-        if (handle == root) {
+        if (handle == 0) {
             return;
         }
-        handle = Record(handle).nextSibling;
+        const Handle next = Record(handle).nextSibling;
+        Record(next).parent = Record(handle).parent;
+        Record(next).level = Record(handle).level;
+        handle = next;
     }
 }
 
 // An element whose end tag never came ends with its start tag; its children become its
-// following siblings. It is the last child of its parent, because it was still open.
+// following siblings. It is the last child of its parent, because it was still open. Only the
+// sibling links change here, in constant time; the children's parent and level are set by
+// SetParentsAndLevels when the parse is done (nothing reads them before: the parse works on
+// the open elements, whose own records stay right).
 void CXmlDoc::Unend(Handle element, size_t detectedAt) {
     if (!LogIsFull()) {
         Log(L"unended_start_tag", {{L"tagname", std::wstring(TagName(element))},
@@ -216,10 +226,7 @@ void CXmlDoc::Unend(Handle element, size_t detectedAt) {
     }
     const Handle parent = record.parent;
     const Handle last = Record(first).previousSibling;
-    for (Handle child = first; child != 0; child = Record(child).nextSibling) {
-        Record(child).parent = parent;
-        ShiftLevels(child);
-    }
+    m_childrenMoved = true;
     Record(first).flags &= static_cast<uint16_t>(~kRecordFirstChild);
     Record(first).previousSibling = element;
     record.nextSibling = first;
@@ -240,6 +247,16 @@ void CXmlDoc::Index() {
         uint32_t nameHash;
     };
     std::vector<OpenElement> open;
+    // How many open elements have each name hash: an end tag whose name no open element has
+    // is known to be lone without walking the open elements.
+    std::unordered_map<uint32_t, uint32_t> openNames;
+    const auto closed = [&openNames](uint32_t hash) {
+        const auto found = openNames.find(hash);
+        if (found != openNames.end() && --found->second == 0) {
+            openNames.erase(found);
+        }
+    };
+    m_childrenMoved = false;
     auto innermost = [&]() -> Handle { return open.empty() ? 0 : open.back().handle; };
     auto skipPastClose = [&](size_t from) {
         const size_t close = text.find(L'>', from);
@@ -273,7 +290,7 @@ void CXmlDoc::Index() {
                 continue;
             }
             const uint32_t hash = NameHash(name);
-            size_t match = open.size();
+            size_t match = openNames.count(hash) != 0 ? open.size() : 0;
             while (match > 0) {
                 const OpenElement& candidate = open[match - 1];
                 if (candidate.nameHash == hash && TagName(candidate.handle) == name) {
@@ -290,11 +307,13 @@ void CXmlDoc::Index() {
             } else {
                 while (open.size() > match) {
                     Unend(open.back().handle, position);
+                    closed(open.back().nameHash);
                     open.pop_back();
                 }
                 ElementRecord& record = Record(open.back().handle);
                 record.length = static_cast<int32_t>(close + 1 - static_cast<size_t>(record.start));
                 record.endTagLength = static_cast<uint32_t>(tagLength);
+                closed(open.back().nameHash);
                 open.pop_back();
             }
             position = close + 1;
@@ -383,8 +402,9 @@ void CXmlDoc::Index() {
             record.level = static_cast<uint16_t>(level);
             AppendChild(parent, element);
             if (!empty) {
-                open.push_back(
-                    {element, NameHash(text.substr(position + 1, nameEnd - (position + 1)))});
+                const uint32_t hash = NameHash(text.substr(position + 1, nameEnd - (position + 1)));
+                open.push_back({element, hash});
+                ++openNames[hash];
             }
             position = close + 1;
         } else {
@@ -395,6 +415,9 @@ void CXmlDoc::Index() {
     while (!open.empty()) {
         Unend(open.back().handle, size);
         open.pop_back();
+    }
+    if (m_childrenMoved) {
+        SetParentsAndLevels();
     }
     const Handle root = Record(0).firstChild;
     if (root == 0) {

@@ -49,6 +49,9 @@ public:
     bool LoadFile(const std::wstring& path);
     // Decodes and indexes a file's content that is already in memory, as LoadFile does.
     bool LoadBytes(std::string_view bytes);
+    // The encoding the last load refused because neither the document nor the platform
+    // converts it (the text is then empty), or "".
+    const std::wstring& UnknownEncoding() const { return m_unknownEncoding; }
     // Writes the text in its declared encoding (UTF-8 if none), after the loaded file's
     // byte-order mark if it had one. False if the file cannot be opened or written.
     bool SaveFile(const std::wstring& path);
@@ -116,7 +119,10 @@ private:
     void AppendChild(Handle parent, Handle child);
     void InsertAfter(Handle previous, Handle element);
     void Unend(Handle element, size_t detectedAt);
-    void ShiftLevels(Handle root);
+    // Sets every record's parent and level from the tree's links, in one walk: after the
+    // parse moved children of unended elements up, without touching each of them once per
+    // level.
+    void SetParentsAndLevels();
     std::wstring_view TagName(Handle element) const;
     bool SpliceText(size_t position, size_t removed, std::wstring_view inserted);
     void ShiftAfterEdit(size_t position, int32_t delta, Handle enclosing);
@@ -129,6 +135,8 @@ private:
     std::wstring DeclaredEncoding() const;
     std::wstring HtmlCharset() const;
     bool Decode(std::string_view bytes);
+    // Ends a load whose declared encoding neither the document nor the platform converts.
+    bool RefuseEncoding(const std::wstring& name);
     void ResetCursor();
     bool LogIsFull() const;
     void LogFileError(int error);
@@ -150,6 +158,8 @@ private:
     Handle m_child = 0;  // what EnterElement makes current; 0 after any other move
     NodeKind m_currentKind = NodeKind::kNone;
     uint32_t m_docFlags = 0;
+    bool m_childrenMoved = false;
+    std::wstring m_unknownEncoding;  // the parse unended an element that had children
     std::wstring m_result;
 };
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "app/common/text_encoding.h"
+#include "app/services/xml_doc_codepage.h"
 #include "app/services/xml_doc_encoding.h"
 #include "app/services/xml_doc_markup.h"
 
@@ -98,6 +99,7 @@ bool CXmlDoc::LoadBytes(std::string_view bytes) {
 
 bool CXmlDoc::Decode(std::string_view bytes) {
     m_docFlags = 0;
+    m_unknownEncoding.clear();
     ResetCursor();
     std::wstring encodingName;
     int codePage = 0;
@@ -125,6 +127,13 @@ bool CXmlDoc::Decode(std::string_view bytes) {
         m_docFlags = kDocFlagUtf16BigEndianMark;
         data.remove_prefix(2);
         Log(L"bom");
+    } else if (data.substr(0, 4) == std::string_view("<\0?\0", 4) ||
+               data.substr(0, 4) == std::string_view("\0<\0?", 4)) {
+        // UTF-16 without a byte-order mark, told by its declaration's first two characters
+        // as XML's own rules describe.
+        bigEndian = data[0] == '\0';
+        encodingName = bigEndian ? L"UTF-16BE" : L"UTF-16LE";
+        utf16 = true;
     } else {
         CXmlDoc probe;
         probe.SetDocText(Utf8ToWide(data.substr(0, kEncodingProbeBytes)));
@@ -181,15 +190,31 @@ bool CXmlDoc::Decode(std::string_view bytes) {
                 codePage = kCodePageUtf8;
             }
         }
+        if (determined && !encodingName.empty() && codePage == 0) {
+            return RefuseEncoding(encodingName);
+        }
         if (codePage == 0) {
             codePage = kCodePageAnsi;
         }
-        m_text = DecodeCodePage(kept, codePage);
+        if (IsConvertibleCodePage(codePage)) {
+            m_text = DecodeCodePage(kept, codePage);
+        } else if (!DecodeWithPlatform(kept, codePage, m_text)) {
+            return RefuseEncoding(encodingName);
+        }
         Log(L"converted_to",
             {{L"encoding", L"UTF-16"}, {L"length", std::to_wstring(m_text.size())}});
     }
     Index();
     return IsWellFormed();
+}
+
+bool CXmlDoc::RefuseEncoding(const std::wstring& name) {
+    Log(L"unknown_encoding", {{L"encoding", name}});
+    m_unknownEncoding = name;
+    m_text.clear();
+    ClearIndex();
+    MarkNotWellFormed();
+    return false;
 }
 
 std::wstring CXmlDoc::DeclaredEncoding() const {

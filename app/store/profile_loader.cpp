@@ -31,20 +31,31 @@ LoadedProfiles LoadProfiles(SettingsDatabase& database, const LanguageTextLookup
     std::lock_guard<std::recursive_mutex> guard(database.GetLock());
 
     std::vector<NamedRecord> profiles;
-    if (database.ListProfiles(profiles) == 0) {
+    // One transaction holding the file's write lock from the check to the last row: another
+    // process loading the same new file waits, then finds the four profiles complete.
+    bool creating = false;
+    // Only a file without profiles needs the write lock: the check is made again under it.
+    const bool loaded = database.ListProfiles(profiles) != 0 || database.RunInTransaction([&] {
+        if (database.ListProfiles(profiles) != 0) {
+            return true;
+        }
         int firstId = 0;
         for (int number = 1; number <= kFirstProfileCount; ++number) {
             NamedRecord record;
             record.name = word + L" " + std::to_wstring(number);
             const int id = database.AddProfile(record);
+            if (id == 0) {
+                return false;
+            }
             if (firstId == 0) {
                 firstId = id;
             }
         }
         // On a fresh table the first id is 1; a table whose ids were used before starts higher.
-        database.SetActiveProfile(firstId != 0 ? firstId : kFirstProfile);
-        result.created = true;
-    }
+        creating = true;
+        return database.SetActiveProfile(firstId);
+    });
+    result.created = loaded && creating;
 
     result.currentProfile = database.GetActiveProfile();
     if (result.currentProfile < 1) {

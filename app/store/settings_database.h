@@ -26,6 +26,15 @@ std::wstring JoinPath(std::wstring_view directory, std::wstring_view name);
 // "<model>_datav8.db". Empty when the model name could name a file outside that folder.
 std::wstring SettingsDatabaseFilePath(std::wstring_view dataDirectory, std::wstring_view modelName);
 
+// What the last open found in the settings file.
+enum class StoreState {
+    kClosed,      // nothing opened yet, or closed
+    kUsable,      // complete, or created now
+    kCannotOpen,  // the file cannot be opened or created (folder missing or read-only)
+    kBusy,        // another program held the file for longer than the wait
+    kDamaged,     // not a settings file, or a table or configuration rows are missing
+};
+
 // The settings database of the current mouse model: one per process, reached through
 // Instance(). Every operation holds the database lock for its whole run, so the pages on the
 // user-interface thread and the device worker never interleave their statements, and the
@@ -43,13 +52,20 @@ public:
     SettingsDatabase& operator=(const SettingsDatabase&) = delete;
     virtual ~SettingsDatabase();
 
-    // Opens the model's file below dataDirectory, creating it with the full schema when it
-    // does not exist. An existing file is opened as it is, never repaired. True when the
-    // database is usable; also true, without reopening, when that file is already open.
+    // Opens the model's file below dataDirectory, creating it with the full schema in one
+    // exclusive transaction when it does not exist, so that a second process opening it at
+    // the same time waits and finds it complete. An existing file is checked and never
+    // repaired: one that is not a database, lacks a table or lacks configuration rows of a
+    // profile is damaged, and is closed again. True when the database is usable; also true,
+    // without reopening, when that file is already open.
     bool OpenForModel(const std::wstring& dataDirectory, const std::wstring& modelName);
-    // Opens exactly this file, creating it with the full schema when it does not exist (its
-    // folder must). The same rules as OpenForModel otherwise.
+    // Opens exactly this file (its folder must exist). The same rules as OpenForModel.
     bool OpenFile(const std::wstring& filePath);
+    // What the last open found.
+    StoreState State() const;
+    // Copies the write-ahead log into the file and empties it; run on every clean end, so
+    // that the file alone holds the settings. False when another connection kept part of it.
+    bool Checkpoint();
     // Closes the connection (before a model change or at exit) and clears the opened state.
     void Close();
     // The result of the last open.
@@ -62,7 +78,9 @@ public:
     std::recursive_mutex& GetLock() { return m_lock; }
     // Runs work as one transaction under the lock: everything it wrote is committed when it
     // returns true, and rolled back when it returns false or the commit fails, so a failure
-    // (or a crash) leaves none of it behind. Inside another RunInTransaction the work joins
+    // (or a crash) leaves none of it behind. The outermost one takes the file's write lock
+    // first (waiting as every write does), so that what the work read stays true until it
+    // commits, also against other processes. Inside another RunInTransaction the work joins
     // the enclosing transaction. True when the work returned true and was committed.
     // Nothing else may wait inside: the lock blocks every other thread's record operations
     // meanwhile.
@@ -155,7 +173,10 @@ public:
     bool DeleteMacroEvents(int macroId);
 
 private:
-    bool CreateSchema();
+    // Under one exclusive transaction: creates the schema in a file without tables (when
+    // `mayCreate`: this process made the file) or checks an existing one.
+    StoreState PrepareFile(bool mayCreate);
+    StoreState CheckContent();
     // The id of the row the last successful insert made (its low 32 bits), or 0.
     int InsertedId(int stepResult);
     // A statement whose one parameter is an id (the deletes by profile, macro or text).
@@ -170,6 +191,7 @@ private:
     SQLiteDB m_connection;
     std::string m_path;
     bool m_opened = false;
+    StoreState m_state = StoreState::kClosed;
     std::atomic<int> m_languageId{0};
 };
 

@@ -64,19 +64,21 @@ bool SettingsDatabase::ResetConfigToDefaults(int profile) {
 }
 
 int SettingsDatabase::AddProfile(const NamedRecord& record) {
-    Guard guard(m_lock);
-    SQLiteStatement statement;
-    m_connection.Prepare(
-        statement, "INSERT INTO t_profile_data(name, status, app, type) VALUES (?, ?, ?, ?);");
-    statement.BindText(1, record.name);
-    statement.BindInt(2, 0);
-    statement.BindText(3, record.text);
-    statement.BindInt(4, 0);
-    const int profile = InsertedId(statement.Step());
-    if (profile != 0) {
-        InsertDefaultConfig(profile);
-    }
-    return profile;
+    int profile = 0;
+    // The profile and its configuration rows are stored together: a profile without them
+    // would make the file damaged.
+    const bool stored = RunInTransaction([&] {
+        SQLiteStatement statement;
+        m_connection.Prepare(
+            statement, "INSERT INTO t_profile_data(name, status, app, type) VALUES (?, ?, ?, ?);");
+        statement.BindText(1, record.name);
+        statement.BindInt(2, 0);
+        statement.BindText(3, record.text);
+        statement.BindInt(4, 0);
+        profile = InsertedId(statement.Step());
+        return profile != 0 && InsertDefaultConfig(profile);
+    });
+    return stored ? profile : 0;
 }
 
 bool SettingsDatabase::RenameProfile(int profile, std::wstring_view name) {
@@ -110,15 +112,19 @@ int SettingsDatabase::ListProfiles(std::vector<NamedRecord>& list) {
 }
 
 bool SettingsDatabase::SetActiveProfile(int profile) {
-    Guard guard(m_lock);
-    SQLiteStatement statement;
-    m_connection.Prepare(statement, "UPDATE t_profile_data SET status = ?");
-    statement.BindInt(1, 0);
-    statement.Step();
-    m_connection.Prepare(statement, "UPDATE t_profile_data SET status = ? WHERE profile = ?");
-    statement.BindInt(1, 1);
-    statement.BindInt(2, profile);
-    return StepSucceeded(statement.Step());
+    // Both updates or neither: a half-done switch would leave no profile active.
+    return RunInTransaction([&] {
+        SQLiteStatement statement;
+        m_connection.Prepare(statement, "UPDATE t_profile_data SET status = ?");
+        statement.BindInt(1, 0);
+        if (!StepSucceeded(statement.Step())) {
+            return false;
+        }
+        m_connection.Prepare(statement, "UPDATE t_profile_data SET status = ? WHERE profile = ?");
+        statement.BindInt(1, 1);
+        statement.BindInt(2, profile);
+        return StepSucceeded(statement.Step());
+    });
 }
 
 int SettingsDatabase::GetActiveProfile() {

@@ -14,6 +14,10 @@ namespace {
 // flush on every commit.
 constexpr char kDurabilityPragmas[] = "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;";
 
+// The program and the command line share the file: a write that meets the other's write
+// transaction waits this long for it before it fails (and is reported as not saved).
+constexpr int kBusyTimeoutMs = 3000;
+
 }  // namespace
 
 SQLiteDB::~SQLiteDB() {
@@ -36,6 +40,7 @@ bool SQLiteDB::Open(const std::string& path, int flags) {
         return false;
     }
     m_handle = handle;
+    sqlite3_busy_timeout(m_handle, kBusyTimeoutMs);
     Execute(kDurabilityPragmas);
     return true;
 }

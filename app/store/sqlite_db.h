@@ -13,6 +13,7 @@ class SQLiteStatement;
 
 // Result codes of SQLite that the store reads; the values are SQLite's own.
 constexpr int kSQLiteOk = 0;
+constexpr int kSQLiteBusy = 5;
 constexpr int kSQLiteMisuse = 21;
 constexpr int kSQLiteRow = 100;
 constexpr int kSQLiteDone = 101;
@@ -36,7 +37,8 @@ public:
     virtual ~SQLiteDB();
 
     // Opens the UTF-8 path with the given SQLite open flags, closing an open connection first.
-    // Every successful open switches the file to write-ahead logging with normal syncing.
+    // Every successful open switches the file to write-ahead logging with normal syncing and
+    // makes statements wait up to 3 s for another connection's write lock.
     bool Open(const std::string& path, int flags);
     // True when no connection remains afterwards.
     bool Close();

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/frame/ui_state_controls.h"
 #include "app/services/language_text.h"
 #include "app/update/burn_output.h"
 #include "orvo/buttons.h"
@@ -69,6 +70,8 @@ std::string ToAnsi(const std::wstring& text) {
 
 }  // namespace
 
+UpgradeDlg::UpgradeDlg() = default;
+
 UpgradeDlg::~UpgradeDlg() {
     Stop();
 }
@@ -116,6 +119,7 @@ void UpgradeDlg::InitUI(const Orvo::CRect& client) {
     if (m_closeButton != nullptr) {
         m_closeButton->SetImage(L"sysbtn_close.png", 4);
     }
+    m_registration = std::make_unique<OpenDialogRegistration>(*this);
     Start(false, 30);
 }
 
@@ -129,6 +133,9 @@ long UpgradeDlg::OnMessage(UINT controlId, UINT code, WPARAM wParam, LPARAM lPar
 }
 
 LRESULT UpgradeDlg::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg >= kStatusMessage && msg <= kFailedMessage) {
+        OpenDialogs::NoteChange();
+    }
     switch (msg) {
         case kStatusMessage:
             if (m_statusText != nullptr) {
@@ -161,6 +168,7 @@ LRESULT UpgradeDlg::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
 
 LRESULT UpgradeDlg::OnDestroy() {
     Stop();
+    m_registration.reset();
     return MDialog::OnDestroy();
 }
 

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -16,6 +17,8 @@ class MText;
 
 namespace tavik {
 
+class OpenDialogRegistration;
+
 // The small modal window that shows a firmware flash: its worker runs the burn tool hidden,
 // reads its output through a pipe and shows the progress and status lines. A run that ends
 // well closes the window after a second; a failure (the tool cannot start, no device ready)
@@ -25,7 +28,7 @@ public:
     static constexpr int kWidth = 600;
     static constexpr int kHeight = 100;
 
-    UpgradeDlg() = default;
+    UpgradeDlg();
     ~UpgradeDlg() override;
     UpgradeDlg(const UpgradeDlg&) = delete;
     UpgradeDlg& operator=(const UpgradeDlg&) = delete;
@@ -58,6 +61,8 @@ private:
     std::wstring m_status;
     int m_progress = 0;
 
+    // Lists the dialog in the main window's test state file while it is open.
+    std::unique_ptr<OpenDialogRegistration> m_registration;
     Orvo::MText* m_statusText = nullptr;     // owned by the paint manager
     Orvo::MProgress* m_progressBar = nullptr;  // owned by the paint manager
     Orvo::CImageButton* m_closeButton = nullptr;  // owned by the paint manager

@@ -1,4 +1,5 @@
 #include "orvo/combo_box.h"
+#include "cached_drawing.h"
 #include "orvo/combo_popup.h"
 
 #include <algorithm>
@@ -42,7 +43,6 @@ int MComboBox::AddItem(const wchar_t* text, long data, const wchar_t* iconName, 
 
 int MComboBox::InsertItem(int index, const wchar_t* text, long data, const wchar_t* iconName,
                           Argb colour) {
-    std::lock_guard<std::recursive_mutex> lock(m_itemLock);
     const int count = static_cast<int>(m_items.size());
     if (index < -1 || index > count - 1) {
         return -1;
@@ -62,12 +62,10 @@ int MComboBox::InsertItem(int index, const wchar_t* text, long data, const wchar
 }
 
 int MComboBox::GetItemCount() {
-    std::lock_guard<std::recursive_mutex> lock(m_itemLock);
     return static_cast<int>(m_items.size());
 }
 
 BOOL MComboBox::SetItemData(int index, long data) {
-    std::lock_guard<std::recursive_mutex> lock(m_itemLock);
     if (index < 0 || index >= static_cast<int>(m_items.size())) {
         return FALSE;
     }
@@ -76,7 +74,6 @@ BOOL MComboBox::SetItemData(int index, long data) {
 }
 
 long MComboBox::GetItemData(int index) {
-    std::lock_guard<std::recursive_mutex> lock(m_itemLock);
     if (index < 0 || index >= static_cast<int>(m_items.size())) {
         return 0;
     }
@@ -86,7 +83,6 @@ long MComboBox::GetItemData(int index) {
 BOOL MComboBox::SetItemText(int index, const wchar_t* text) {
     const std::wstring value = text != nullptr ? text : L"";
     {
-        std::lock_guard<std::recursive_mutex> lock(m_itemLock);
         if (index < 0 || index >= static_cast<int>(m_items.size())) {
             return FALSE;
         }
@@ -104,7 +100,6 @@ BOOL MComboBox::SetItemText(int index, const wchar_t* text) {
 }
 
 std::wstring MComboBox::GetItemText(int index) {
-    std::lock_guard<std::recursive_mutex> lock(m_itemLock);
     if (index < 0 || index >= static_cast<int>(m_items.size())) {
         return std::wstring();
     }
@@ -112,7 +107,6 @@ std::wstring MComboBox::GetItemText(int index) {
 }
 
 void MComboBox::RefreshTitle() {
-    std::lock_guard<std::recursive_mutex> lock(m_itemLock);
     if (m_curSel >= 0 && m_curSel < static_cast<int>(m_items.size())) {
         m_title = m_items[static_cast<size_t>(m_curSel)]->text;
     } else {
@@ -135,7 +129,6 @@ long MComboBox::GetCurData() {
 }
 
 int MComboBox::FindData(long data) {
-    std::lock_guard<std::recursive_mutex> lock(m_itemLock);
     for (size_t i = 0; i < m_items.size(); ++i) {
         if (m_items[i]->data == data) {
             return static_cast<int>(i);
@@ -154,7 +147,6 @@ int MComboBox::SelectData(long data) {
 }
 
 BOOL MComboBox::DeleteItem(int index) {
-    std::lock_guard<std::recursive_mutex> lock(m_itemLock);
     if (index < 0 || index >= static_cast<int>(m_items.size())) {
         return FALSE;
     }
@@ -170,7 +162,6 @@ BOOL MComboBox::DeleteItem(int index) {
 
 void MComboBox::DelAllItems() {
     {
-        std::lock_guard<std::recursive_mutex> lock(m_itemLock);
         m_items.clear();
         m_curSel = -1;
         m_title.clear();
@@ -179,7 +170,6 @@ void MComboBox::DelAllItems() {
 }
 
 std::vector<ComboItem> MComboBox::GetItems() {
-    std::lock_guard<std::recursive_mutex> lock(m_itemLock);
     std::vector<ComboItem> items;
     items.reserve(m_items.size());
     for (const auto& item : m_items) {
@@ -344,7 +334,7 @@ void MComboBox::DrawControl(HDC hdc, const RECT&) {
                                GetGDIFont(), format);
         }
     }
-    ::BitBlt(hdc, m_rect.left, m_rect.top, width, height, GetMemDC(), 0, 0, SRCCOPY);
+    CachedDrawing::CopyToPlace(hdc, m_rect, GetMemDC(), 0, 0);
 }
 
 MComboBox2::MComboBox2(MObject* parent, UINT id, const RECT& rect, int visible, int enabled)
@@ -480,7 +470,7 @@ void CColorCombo::DrawControl(HDC hdc, const RECT&) {
         MRender::DrawRoundRectange(&graphics, 6, 6, std::max(0, width - 6 - 32), height - 12, 4,
                                    colour);
     }
-    ::BitBlt(hdc, m_rect.left, m_rect.top, width, height, GetMemDC(), 0, 0, SRCCOPY);
+    CachedDrawing::CopyToPlace(hdc, m_rect, GetMemDC(), 0, 0);
 }
 
 }  // namespace Orvo

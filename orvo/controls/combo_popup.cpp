@@ -1,4 +1,5 @@
 #include "orvo/combo_popup.h"
+#include "cached_drawing.h"
 
 #include <algorithm>
 
@@ -138,7 +139,7 @@ void CComboBoxList::DrawControl(HDC hdc, const RECT&) {
                             active ? kActiveTextColor : m_textColor, false);
         }
     }
-    ::BitBlt(hdc, m_rect.left, m_rect.top, width, height, GetMemDC(), 0, 0, SRCCOPY);
+    CachedDrawing::CopyToPlace(hdc, m_rect, GetMemDC(), 0, 0);
 }
 
 CComboBoxWnd::CComboBoxWnd(MComboBox* combo) {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "cached_drawing.h"
 #include "orvo/colour.h"
 #include "orvo/control_font.h"
 
@@ -42,7 +43,7 @@ void PaintCached(MControl& control, HDC hdc, Draw&& draw) {
         Gdiplus::Graphics graphics(memory);
         draw(graphics, memory, width, height);
     }
-    ::BitBlt(hdc, rect.left, rect.top, width, height, memory, 0, 0, SRCCOPY);
+    CachedDrawing::CopyToPlace(hdc, rect, memory, 0, 0);
 }
 
 // The control's font for GDI+ text, in pixels; null when its family is not installed.

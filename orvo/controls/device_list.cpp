@@ -1,9 +1,7 @@
 #include "orvo/device_list.h"
 
 #include <algorithm>
-#include <vector>
-
-#include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "battery_gauge.h"
@@ -96,12 +94,12 @@ CDeviceList::CDeviceList(MObject* parent, UINT id, const RECT& rect, int visible
 
 CDeviceList::~CDeviceList() = default;
 
-std::unique_ptr<Gdiplus::Image> CDeviceList::LoadSkinPicture(const wchar_t* fileName) {
-    if (fileName == nullptr || *fileName == L'\0') {
+Gdiplus::Image* CDeviceList::SkinPicture(const wchar_t* fileName) {
+    if (m_manager == nullptr || fileName == nullptr || *fileName == L'\0') {
         return nullptr;
     }
-    const std::wstring path = Manager::GetSkinDirectory() + fileName;
-    return MRender::LoadImageFromFileEx(path.c_str(), 0, 0);
+    ImgResInfo* info = m_manager->AddImgResInfo(fileName, 1);
+    return info != nullptr ? info->image.get() : nullptr;
 }
 
 int CDeviceList::AddDevice(const wchar_t* name, int type, const wchar_t* picturePath) {
@@ -293,23 +291,23 @@ CDeviceList::DeviceInfo CDeviceList::GetDeviceInfo(int index) const {
 }
 
 void CDeviceList::SetBatteryBkg(const wchar_t* fileName) {
-    std::unique_ptr<Gdiplus::Image> picture = LoadSkinPicture(fileName);
+    Gdiplus::Image* picture = SkinPicture(fileName);
     std::lock_guard<std::mutex> guard(m_itemLock);
-    m_batteryBackground = std::move(picture);
+    m_batteryBackground = picture;
 }
 
 void CDeviceList::SetBatteryIcon(const wchar_t* levelFile, const wchar_t* chargingFile) {
-    std::unique_ptr<Gdiplus::Image> level = LoadSkinPicture(levelFile);
-    std::unique_ptr<Gdiplus::Image> charging = LoadSkinPicture(chargingFile);
+    Gdiplus::Image* level = SkinPicture(levelFile);
+    Gdiplus::Image* charging = SkinPicture(chargingFile);
     std::lock_guard<std::mutex> guard(m_itemLock);
-    m_levelImage = std::move(level);
-    m_chargingImage = std::move(charging);
+    m_levelImage = level;
+    m_chargingImage = charging;
 }
 
 void CDeviceList::SetDevModeImage(const wchar_t* fileName) {
-    std::unique_ptr<Gdiplus::Image> picture = LoadSkinPicture(fileName);
+    Gdiplus::Image* picture = SkinPicture(fileName);
     std::lock_guard<std::mutex> guard(m_itemLock);
-    m_modeImage = std::move(picture);
+    m_modeImage = picture;
     m_modeFrameWidth = m_modeImage != nullptr ? static_cast<int>(m_modeImage->GetWidth()) / 2 : 0;
 }
 
@@ -343,7 +341,7 @@ void CDeviceList::LayOutCards() {
     }
 }
 
-void CDeviceList::DrawCards(Gdiplus::Graphics& graphics) {
+void CDeviceList::DrawCards(Gdiplus::Graphics& graphics, int only) {
     graphics.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
     graphics.SetTextRenderingHint(Gdiplus::TextRenderingHintAntiAlias);
     // The cards' face, or the control's own where it lacks a character of the text.
@@ -360,10 +358,10 @@ void CDeviceList::DrawCards(Gdiplus::Graphics& graphics) {
 
     BatteryIcons icons;
     if (m_levelImage != nullptr && m_chargingImage != nullptr) {
-        icons.level = m_levelImage.get();
+        icons.level = m_levelImage;
         icons.levelWidth = static_cast<int>(m_levelImage->GetWidth());
         icons.levelHeight = static_cast<int>(m_levelImage->GetHeight());
-        icons.charging = m_chargingImage.get();
+        icons.charging = m_chargingImage;
         icons.chargingWidth = static_cast<int>(m_chargingImage->GetWidth());
         icons.chargingHeight = static_cast<int>(m_chargingImage->GetHeight());
     }
@@ -374,7 +372,8 @@ void CDeviceList::DrawCards(Gdiplus::Graphics& graphics) {
 
     for (size_t i = 0; i < m_devices.size(); ++i) {
         const DeviceRecord& record = *m_devices[i];
-        if (record.state <= 0 || record.card.IsRectEmpty()) {
+        if (record.state <= 0 || record.card.IsRectEmpty() ||
+            (only >= 0 && static_cast<int>(i) != only)) {
             continue;
         }
         // Control coordinates.
@@ -401,7 +400,7 @@ void CDeviceList::DrawCards(Gdiplus::Graphics& graphics) {
             const int x = card.right - 230;
             const int y = card.top + 20;
             const int segments = record.level < 0 ? 0 : DeviceGeometry::SegmentCount(record.level);
-            DrawBatteryGauge(graphics, m_batteryBackground.get(), backgroundWidth, backgroundHeight,
+            DrawBatteryGauge(graphics, m_batteryBackground, backgroundWidth, backgroundHeight,
                              icons, x, y, segments, DeviceGeometry::ShowsLowMark(record.level), 0,
                              SegmentSource::kFixedStrip);
             if (record.charging == 1 && record.mode == 0) {
@@ -429,11 +428,73 @@ void CDeviceList::DrawCards(Gdiplus::Graphics& graphics) {
 }
 
 void CDeviceList::DrawControl(HDC hdc, const RECT&) {
-    ControlPaint::PaintCached(*this, hdc, [&](Gdiplus::Graphics& graphics, HDC, int, int) {
+    ControlPaint::PaintCached(*this, hdc,
+                              [&](Gdiplus::Graphics& graphics, HDC memory, int width, int height) {
+                                  // The pixels under the cards, for a hover that redraws one card.
+                                  if (HDC under = UpdateAnimateDC(hdc, width, height)) {
+                                      ::BitBlt(under, 0, 0, width, height, memory, 0, 0, SRCCOPY);
+                                  }
+                                  std::lock_guard<std::mutex> guard(m_itemLock);
+                                  LayOutCards();
+                                  DrawCards(graphics);
+                              });
+}
+
+namespace {
+
+// What a card's drawing may touch, in control coordinates: the card, its outline's pen
+// around it and the name line, which may run past a narrow card.
+CRect CardDrawingArea(const CRect& card) {
+    CRect area = CRect::Union(
+        card, CRect(card.left + 20, card.bottom - 40,
+                    card.left + 20 + std::max(200, card.Width() - 40), card.bottom - 10));
+    area.InflateRect(2, 2);
+    return area;
+}
+
+}  // namespace
+
+bool CDeviceList::RedrawCardsInCache(int first, int second) {
+    HDC cache = GetMemDC();
+    HDC under = GetAnimateDC();
+    const CSize size(m_rect.Width(), m_rect.Height());
+    if (!GetUpdate() || cache == nullptr || under == nullptr || m_cache.GetSize() != size ||
+        m_animateCache.GetSize() != size) {
+        return false;
+    }
+    CRect repaint;
+    {
         std::lock_guard<std::mutex> guard(m_itemLock);
-        LayOutCards();
-        DrawCards(graphics);
-    });
+        std::vector<std::pair<int, CRect>> cards;
+        for (int index : {first, second}) {
+            if (index < 0 || index >= static_cast<int>(m_devices.size())) {
+                continue;
+            }
+            const DeviceRecord& record = *m_devices[static_cast<size_t>(index)];
+            if (record.state <= 0 || record.card.IsRectEmpty()) {
+                continue;
+            }
+            CRect area = CardDrawingArea(record.card);
+            area.OffsetRect(-m_rect.left, -m_rect.top);
+            area = CRect::Intersection(area, CRect(0, 0, size.cx, size.cy));
+            ::BitBlt(cache, area.left, area.top, area.Width(), area.Height(), under, area.left,
+                     area.top, SRCCOPY);
+            cards.emplace_back(index, area);
+        }
+        Gdiplus::Graphics graphics(cache);
+        for (const auto& [index, area] : cards) {
+            graphics.SetClip(Gdiplus::Rect(area.left, area.top, area.Width(), area.Height()));
+            DrawCards(graphics, index);
+            graphics.ResetClip();
+            CRect onWindow = area;
+            onWindow.OffsetRect(m_rect.left, m_rect.top);
+            repaint = CRect::Union(repaint, onWindow);
+        }
+    }
+    if (!repaint.IsRectEmpty()) {
+        UpdateControl(repaint, FALSE, FALSE);
+    }
+    return true;
 }
 
 BOOL CDeviceList::OnControlMouseMove(UINT, POINT point) {
@@ -442,9 +503,11 @@ BOOL CDeviceList::OnControlMouseMove(UINT, POINT point) {
     }
     bool changed = false;
     bool overCard = false;
+    int before = -1;
+    int after = -1;
     {
         std::lock_guard<std::mutex> guard(m_itemLock);
-        const int before = m_hover;
+        before = m_hover;
         if (!m_rect.PtInRect(point)) {
             m_hover = -1;
         } else if (m_hover >= 0 && m_hover < static_cast<int>(m_devices.size()) &&
@@ -461,9 +524,10 @@ BOOL CDeviceList::OnControlMouseMove(UINT, POINT point) {
             }
         }
         changed = before != m_hover;
+        after = m_hover;
     }
     SetNamedCursor(overCard ? IDC_HAND : IDC_ARROW);
-    if (changed) {
+    if (changed && !RedrawCardsInCache(before, after)) {
         UpdateControl(TRUE);
     }
     return overCard ? TRUE : FALSE;

@@ -1,4 +1,5 @@
 #include "orvo/edit.h"
+#include "cached_drawing.h"
 
 #include "orvo/image_strip.h"
 #include "orvo/paint_manager.h"
@@ -363,7 +364,7 @@ void MEdit::DrawControl(HDC hdc, const RECT&) {
             }
         }
     }
-    ::BitBlt(hdc, m_rect.left, m_rect.top, width, height, GetMemDC(), 0, 0, SRCCOPY);
+    CachedDrawing::CopyToPlace(hdc, m_rect, GetMemDC(), 0, 0);
     if (m_icon != nullptr) {
         Gdiplus::Graphics graphics(hdc);
         const CRect icon = GetIconRect();

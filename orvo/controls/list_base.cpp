@@ -1,4 +1,5 @@
 #include "orvo/list_base.h"
+#include "cached_drawing.h"
 
 #include <algorithm>
 
@@ -30,12 +31,10 @@ RowListBase::~RowListBase() {
 }
 
 int RowListBase::GetItemCount() {
-    std::lock_guard<std::recursive_mutex> lock(m_rowLock);
     return static_cast<int>(m_rows.size());
 }
 
 ListRow* RowListBase::RowAt(int index) {
-    std::lock_guard<std::recursive_mutex> lock(m_rowLock);
     if (index < 0 || index >= static_cast<int>(m_rows.size())) {
         return nullptr;
     }
@@ -96,7 +95,6 @@ void RowListBase::SetControlRect(const CRect& rect) {
 int RowListBase::InsertRow(int index, std::unique_ptr<ListRow> row, bool scrollToEnd) {
     int count = 0;
     {
-        std::lock_guard<std::recursive_mutex> lock(m_rowLock);
         count = static_cast<int>(m_rows.size());
         if (index < -1 || index > count - 1) {
             return -1;
@@ -143,7 +141,6 @@ bool RowListBase::Select(int index) {
 }
 
 BOOL RowListBase::SwapItem(int first, int second) {
-    std::lock_guard<std::recursive_mutex> lock(m_rowLock);
     const int count = static_cast<int>(m_rows.size());
     if (first < 0 || second < 0 || first >= count || second >= count || first == second) {
         return FALSE;
@@ -166,7 +163,6 @@ void RowListBase::CancelEdit() {
 
 BOOL RowListBase::DeleteItem(int index) {
     {
-        std::lock_guard<std::recursive_mutex> lock(m_rowLock);
         if (index < 0 || index >= static_cast<int>(m_rows.size())) {
             return FALSE;
         }
@@ -189,7 +185,6 @@ BOOL RowListBase::DeleteItem(int index) {
 BOOL RowListBase::DeleteAllItems() {
     CancelEdit();
     {
-        std::lock_guard<std::recursive_mutex> lock(m_rowLock);
         m_rows.clear();
         m_hover = -1;
         m_selected = -1;
@@ -226,7 +221,6 @@ int RowListBase::RowAtPoint(POINT point) {
     if (!InRowArea(point) || m_firstVisible < 0) {
         return -1;
     }
-    std::lock_guard<std::recursive_mutex> lock(m_rowLock);
     const int count = static_cast<int>(m_rows.size());
     if (m_hover >= 0 && m_hover < count) {
         const RECT screen = RowOnScreen(m_rows[static_cast<size_t>(m_hover)]->rect);
@@ -330,7 +324,6 @@ void RowListBase::HideEdit(int force) {
     const std::wstring text = m_editor->GetText();
     bool changed = false;
     {
-        std::lock_guard<std::recursive_mutex> lock(m_rowLock);
         if (ListRow* row = RowAt(edited)) {
             changed = StoreEditorText(*row, text);
         }
@@ -364,7 +357,6 @@ void RowListBase::DrawControl(HDC hdc, const RECT&) {
     }
     const int itemHeight = SafeItemHeight();
     const int rowHeight = RowHeight();
-    std::lock_guard<std::recursive_mutex> lock(m_rowLock);
     const int count = static_cast<int>(m_rows.size());
     const int range = GetScrollRange();
     const int position = GetScrollPos();
@@ -404,7 +396,7 @@ void RowListBase::DrawControl(HDC hdc, const RECT&) {
             }
         }
     }
-    ::BitBlt(hdc, m_rect.left, m_rect.top, width, height, GetMemDC(), 0, m_contentOffset, SRCCOPY);
+    CachedDrawing::CopyToPlace(hdc, m_rect, GetMemDC(), 0, m_contentOffset);
 }
 
 HBITMAP RowListBase::MakeDragBitmap() {

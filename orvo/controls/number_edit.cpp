@@ -1,4 +1,5 @@
 #include "orvo/number_edit.h"
+#include "cached_drawing.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -230,7 +231,7 @@ void NumberEditBase::DrawControl(HDC hdc, const RECT&) {
         MRender::DrawTextW(cache, box, m_title.c_str(), GetEditTextColor(), GetGDIFont(),
                            DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     }
-    ::BitBlt(hdc, m_rect.left, m_rect.top, width, height, GetMemDC(), 0, 0, SRCCOPY);
+    CachedDrawing::CopyToPlace(hdc, m_rect, GetMemDC(), 0, 0);
 }
 
 NumberEdit::NumberEdit(MObject* parent, UINT id, const RECT& rect, int visible)

@@ -148,7 +148,6 @@ int CRecordList::InsertString(int index, const wchar_t* text, int type, int key,
 
 bool CRecordList::UpdateDelayTime(int value) {
     {
-        std::lock_guard<std::recursive_mutex> lock(m_rowLock);
         if (m_rows.empty()) {
             return false;
         }
@@ -160,7 +159,6 @@ bool CRecordList::UpdateDelayTime(int value) {
 
 void CRecordList::UpdateTimeStamp(int type, int key, int value) {
     {
-        std::lock_guard<std::recursive_mutex> lock(m_rowLock);
         const int partner = DownPartner(type);
         for (size_t i = m_rows.size(); i-- > 0;) {
             auto* row = static_cast<RecordItem*>(m_rows[i].get());
@@ -179,14 +177,12 @@ void CRecordList::UpdateTimeStamp(int type, int key, int value) {
 }
 
 int CRecordList::GetEventCount() {
-    std::lock_guard<std::recursive_mutex> lock(m_rowLock);
     return static_cast<int>(std::count_if(m_rows.begin(), m_rows.end(), [](const auto& row) {
         return static_cast<const RecordItem*>(row.get())->type != kNotAnEvent;
     }));
 }
 
 int CRecordList::GetRecrodTimeStamp(int index) {
-    std::lock_guard<std::recursive_mutex> lock(m_rowLock);
     RecordItem* row = RecordAt(index);
     return row != nullptr ? row->value : 0;
 }
@@ -198,7 +194,6 @@ void CRecordList::SetTimeStampSelect(int value) {
 
 void CRecordList::SetRecordInfo(int value, int type, const wchar_t* text, int key) {
     {
-        std::lock_guard<std::recursive_mutex> lock(m_rowLock);
         for (auto& entry : m_rows) {
             auto* row = static_cast<RecordItem*>(entry.get());
             if (row->value == value && row->type == type) {
@@ -212,7 +207,6 @@ void CRecordList::SetRecordInfo(int value, int type, const wchar_t* text, int ke
 
 void CRecordList::SetRecordInfo(int index, const wchar_t* text, int type, int key, int value) {
     {
-        std::lock_guard<std::recursive_mutex> lock(m_rowLock);
         RecordItem* row = RecordAt(index);
         if (row == nullptr) {
             return;
@@ -226,7 +220,6 @@ void CRecordList::SetRecordInfo(int index, const wchar_t* text, int type, int ke
 }
 
 bool CRecordList::GetRecordInfo(int index, std::wstring& text, int& type, int& key, int& value) {
-    std::lock_guard<std::recursive_mutex> lock(m_rowLock);
     RecordItem* row = RecordAt(index);
     if (row == nullptr) {
         return false;
@@ -240,7 +233,6 @@ bool CRecordList::GetRecordInfo(int index, std::wstring& text, int& type, int& k
 
 void CRecordList::DeleteTimeStamp(int value) {
     {
-        std::lock_guard<std::recursive_mutex> lock(m_rowLock);
         CancelEdit();
         m_rows.erase(std::remove_if(m_rows.begin(), m_rows.end(),
                                     [value](const auto& row) {
@@ -257,7 +249,6 @@ void CRecordList::DeleteTimeStamp(int value) {
 }
 
 void CRecordList::MoveTop(int index) {
-    std::lock_guard<std::recursive_mutex> lock(m_rowLock);
     if (index < 0 || index >= static_cast<int>(m_rows.size())) {
         return;
     }
@@ -269,7 +260,6 @@ void CRecordList::MoveTop(int index) {
 }
 
 void CRecordList::MoveBottom(int index) {
-    std::lock_guard<std::recursive_mutex> lock(m_rowLock);
     if (index < 0 || index >= static_cast<int>(m_rows.size())) {
         return;
     }
@@ -281,7 +271,6 @@ void CRecordList::MoveBottom(int index) {
 }
 
 std::vector<RecordItem*> CRecordList::GetRecordItems() {
-    std::lock_guard<std::recursive_mutex> lock(m_rowLock);
     std::vector<RecordItem*> items;
     items.reserve(m_rows.size());
     for (const auto& row : m_rows) {

@@ -1,4 +1,5 @@
 #include "orvo/text.h"
+#include "cached_drawing.h"
 
 #include <gdiplus.h>
 
@@ -40,7 +41,7 @@ void MText::DrawControl(HDC hdc, const RECT&) {
                             m_textColor, m_multiLine != 0);
         }
     }
-    ::BitBlt(hdc, m_rect.left, m_rect.top, width, height, GetMemDC(), 0, 0, SRCCOPY);
+    CachedDrawing::CopyToPlace(hdc, m_rect, GetMemDC(), 0, 0);
 }
 
 }  // namespace Orvo

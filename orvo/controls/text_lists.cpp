@@ -67,7 +67,6 @@ int TextRowList::InsertString(int index, const wchar_t* text, int image, long da
 }
 
 BOOL TextRowList::SetItemData(int index, long data) {
-    std::lock_guard<std::recursive_mutex> lock(m_rowLock);
     ListItem* item = ItemAt(index);
     if (item == nullptr) {
         return FALSE;
@@ -77,19 +76,16 @@ BOOL TextRowList::SetItemData(int index, long data) {
 }
 
 long TextRowList::GetItemData(int index) {
-    std::lock_guard<std::recursive_mutex> lock(m_rowLock);
     ListItem* item = ItemAt(index);
     return item != nullptr ? item->data : 0;
 }
 
 std::wstring TextRowList::GetItemText(int index) {
-    std::lock_guard<std::recursive_mutex> lock(m_rowLock);
     ListItem* item = ItemAt(index);
     return item != nullptr ? item->text : std::wstring();
 }
 
 BOOL TextRowList::ModifyItemString(int index, const wchar_t* text) {
-    std::lock_guard<std::recursive_mutex> lock(m_rowLock);
     ListItem* item = ItemAt(index);
     if (item == nullptr) {
         return FALSE;
@@ -100,7 +96,6 @@ BOOL TextRowList::ModifyItemString(int index, const wchar_t* text) {
 
 int TextRowList::FindString(const wchar_t* text) {
     const std::wstring wanted = text != nullptr ? text : L"";
-    std::lock_guard<std::recursive_mutex> lock(m_rowLock);
     for (size_t i = 0; i < m_rows.size(); ++i) {
         if (m_rows[i]->text == wanted) {
             return static_cast<int>(i);
@@ -110,7 +105,6 @@ int TextRowList::FindString(const wchar_t* text) {
 }
 
 int TextRowList::FindItemData(long data) {
-    std::lock_guard<std::recursive_mutex> lock(m_rowLock);
     for (size_t i = 0; i < m_rows.size(); ++i) {
         if (static_cast<ListItem*>(m_rows[i].get())->data == data) {
             return static_cast<int>(i);

@@ -39,6 +39,20 @@ MControl* AdoptChild(ControlList::Owned& list, std::unique_ptr<MControl> child,
 
 }  // namespace
 
+// A hidden page (a control with children) gives back the bitmaps of its whole tree; they
+// are drawn again when it shows. A single control keeps its cache: it is small and often
+// shown again at once.
+void MControl::ReleaseCachesOfHiddenPage(MControl& control) {
+    if (control.m_visible || (control.m_controls.empty() && control.m_areaControls.empty())) {
+        return;
+    }
+    control.ForEachInTree([](MControl* member) {
+        member->m_cache.Release();
+        member->m_animateCache.Release();
+        member->m_cacheValid = false;
+    });
+}
+
 ControlBitmapCache::ControlBitmapCache() = default;
 
 ControlBitmapCache::~ControlBitmapCache() = default;
@@ -258,6 +272,7 @@ void MControl::SetVisible(int visible) {
         return;
     }
     SetControlVisible(visible);
+    ReleaseCachesOfHiddenPage(*this);
     // Requested even when hidden: what was under the control must come back.
     if (m_parent != nullptr) {
         m_parent->OnControlUpdate(m_rect, 1, this);
@@ -277,6 +292,7 @@ void MControl::SetVisible(int visible, int repaint) {
         return;
     }
     SetControlVisible(visible);
+    ReleaseCachesOfHiddenPage(*this);
     if (repaint && m_parent != nullptr) {
         m_parent->OnControlUpdate(m_rect, 1, this);
     }
@@ -734,17 +750,35 @@ void MControl::AddMTimer() {
     }
 }
 
+bool MControl::QueuedForUiThread(const UpdateRequest& request) {
+    // The manager is set when the control is attached, before any worker learns of it; the
+    // flags, rectangle and parent belong to the UI thread and are read only there.
+    PaintManager* manager = m_manager;
+    if (manager == nullptr || manager->IsUiThread()) {
+        return false;
+    }
+    manager->RequestControlUpdate(this, request);
+    return true;
+}
+
 void MControl::RequestRepaint(const RECT& rect, int redraw) {
-    if (m_parent == nullptr) {
-        return;
+    if (m_parent != nullptr) {
+        m_parent->OnControlUpdate(rect, redraw, this);
     }
-    // The lists a repaint walks belong to the UI thread: from another thread the request
-    // is queued for it.
-    if (m_manager != nullptr && !m_manager->IsUiThread()) {
-        m_manager->RequestControlUpdate(this, rect, redraw);
-        return;
+}
+
+void MControl::RunUpdateRequest(const UpdateRequest& request) {
+    switch (request.kind) {
+        case UpdateRequest::Kind::kWholeControl:
+            UpdateControl(request.redraw, request.evenIfHidden);
+            return;
+        case UpdateRequest::Kind::kAnimation:
+            UpdateAControl(request.animate, request.evenIfHidden);
+            return;
+        case UpdateRequest::Kind::kRectangle:
+            UpdateControl(request.rect, request.evenIfHidden, request.redraw);
+            return;
     }
-    m_parent->OnControlUpdate(rect, redraw, this);
 }
 
 void MControl::SetRunTimer(bool on) {
@@ -755,12 +789,26 @@ void MControl::SetRunTimer(bool on) {
 }
 
 void MControl::UpdateControl(int redraw, int evenIfHidden) {
+    UpdateRequest request;
+    request.redraw = redraw;
+    request.evenIfHidden = evenIfHidden;
+    if (QueuedForUiThread(request)) {
+        return;
+    }
     if (m_visible || evenIfHidden) {
         RequestRepaint(m_rect, redraw);
     }
 }
 
 void MControl::UpdateAControl(int animate, int evenIfHidden) {
+    UpdateRequest request;
+    request.kind = UpdateRequest::Kind::kAnimation;
+    request.redraw = 0;
+    request.animate = animate;
+    request.evenIfHidden = evenIfHidden;
+    if (QueuedForUiThread(request)) {
+        return;
+    }
     m_animating = animate != 0;
     if (m_visible || evenIfHidden) {
         RequestRepaint(m_rect, 0);
@@ -768,6 +816,14 @@ void MControl::UpdateAControl(int animate, int evenIfHidden) {
 }
 
 void MControl::UpdateControl(const RECT& rect, int evenIfHidden, int redraw) {
+    UpdateRequest request;
+    request.kind = UpdateRequest::Kind::kRectangle;
+    request.rect = rect;
+    request.redraw = redraw;
+    request.evenIfHidden = evenIfHidden;
+    if (QueuedForUiThread(request)) {
+        return;
+    }
     if (m_visible || evenIfHidden) {
         RequestRepaint(rect, redraw);
     }

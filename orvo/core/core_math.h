@@ -155,5 +155,22 @@ inline void MakeDrawnPixelsOpaque(uint32_t* bits, int width, int height, const B
     }
 }
 
+// A window without background picture: a one-pixel border of `border` round a body of
+// `fill`, written only inside rect (the update rectangle), so a small repaint costs little.
+inline void FillFrame(uint32_t* bits, int width, int height, const Box& rect, uint32_t border,
+                      uint32_t fill) {
+    if (bits == nullptr || width <= 0 || height <= 0) {
+        return;
+    }
+    const Box box = ClipToBitmap(rect, width, height);
+    for (int y = box.top; y < box.bottom; ++y) {
+        uint32_t* line = bits + static_cast<size_t>(height - 1 - y) * static_cast<size_t>(width);
+        const bool edgeRow = y == 0 || y == height - 1;
+        for (int x = box.left; x < box.right; ++x) {
+            line[x] = edgeRow || x == 0 || x == width - 1 ? border : fill;
+        }
+    }
+}
+
 }  // namespace CoreMath
 }  // namespace Orvo

@@ -30,7 +30,7 @@ TOOLINFOW MakeToolInfo(HWND host, UINT flags) {
 
 }  // namespace
 
-PaintManager::PaintManager() = default;
+PaintManager::PaintManager() : m_creatorThread(::GetCurrentThreadId()) {}
 
 PaintManager::~PaintManager() {
     // No tick may reach this object while its members are being destroyed.
@@ -71,6 +71,16 @@ void PaintManager::Init(HWND hwnd, MWindow* window) {
     m_tickWindow = hwnd;
     m_uiThread = ::GetWindowThreadProcessId(hwnd, nullptr);
     m_tickPosted = false;
+    // Requests made before the window existed waited for it.
+    bool waiting = false;
+    {
+        std::lock_guard<std::mutex> lock(m_pendingUpdatesLock);
+        waiting = !m_pendingUpdates.empty();
+    }
+    if (waiting && !m_updateRequestPosted.exchange(true) &&
+        !::PostMessageW(hwnd, UpdateRequestMessage(), 0, 0)) {
+        m_updateRequestPosted = false;
+    }
     InitDragDrop();
     m_initialized = 1;
     m_scrollVerticalId = kVerticalScrollResource;
@@ -169,7 +179,10 @@ LRESULT PaintManager::SendMessageW(UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT PaintManager::PostMessageW(UINT msg, WPARAM wParam, LPARAM lParam) {
-    return SendMessageW(msg, wParam, lParam);
+    if (m_hWnd == nullptr || !::IsWindow(m_hWnd)) {
+        return 0;
+    }
+    return ::PostMessageW(m_hWnd, msg, wParam, lParam) ? 1 : 0;
 }
 
 BOOL PaintManager::SetTimer(MControl* control, UINT key, UINT ms) {
@@ -263,9 +276,10 @@ UINT PaintManager::UpdateRequestMessage() {
 }
 
 bool PaintManager::IsUiThread() const {
-    // Before the window exists the controls are being built by the thread that makes it.
+    // Before the window exists the controls are being built by the thread that made the
+    // manager, which is the thread that makes the window.
     const DWORD uiThread = m_uiThread;
-    return uiThread == 0 || uiThread == ::GetCurrentThreadId();
+    return (uiThread != 0 ? uiThread : m_creatorThread) == ::GetCurrentThreadId();
 }
 
 UINT PaintManager::SetMTimer(UINT periodMs) {
@@ -379,13 +393,15 @@ void PaintManager::RunAnimationTick() {
     }
 }
 
-void PaintManager::RequestControlUpdate(MControl* control, const RECT& rect, int redraw) {
+void PaintManager::RequestControlUpdate(MControl* control, const UpdateRequest& request) {
     {
         std::lock_guard<std::mutex> lock(m_pendingUpdatesLock);
-        m_pendingUpdates.push_back(PendingUpdate{control, rect, redraw});
+        m_pendingUpdates.push_back(PendingUpdate{control, request});
     }
-    if (!m_updateRequestPosted.exchange(true) &&
-        !::PostMessageW(m_tickWindow, UpdateRequestMessage(), 0, 0)) {
+    // Without a window yet, Init posts the message.
+    const HWND window = m_tickWindow;
+    if (window != nullptr && !m_updateRequestPosted.exchange(true) &&
+        !::PostMessageW(window, UpdateRequestMessage(), 0, 0)) {
         m_updateRequestPosted = false;
     }
 }
@@ -409,7 +425,7 @@ void PaintManager::RunRequestedUpdates() {
     for (const PendingUpdate& update : updates) {
         // A control deleted after its request left the queue in ForgetControl; what is
         // still here is alive.
-        update.control->UpdateControl(update.rect, 1, update.redraw);
+        update.control->RunUpdateRequest(update.request);
     }
 }
 

@@ -29,6 +29,18 @@ bool IsRelayedMouseMessage(UINT msg) {
     }
 }
 
+// While the pointer rests on the window, Wine watches for it leaving by polling at the
+// hover time, and each poll costs the UI thread some ten wake-ups: a resting pointer (the
+// hover message came) is watched at this slower pace until it moves again.
+constexpr DWORD kRestingHoverMs = 3000;
+
+void WatchRestingPointer(HWND window) {
+    if (window != nullptr) {
+        TRACKMOUSEEVENT track = {sizeof(track), TME_HOVER | TME_LEAVE, window, kRestingHoverMs};
+        ::TrackMouseEvent(&track);
+    }
+}
+
 }  // namespace
 
 UINT PaintManager::GetKeyModifiers() {
@@ -66,6 +78,11 @@ LRESULT PaintManager::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
             return 1;
         case WM_CHAR:
             return 1;
+        case WM_MOUSEHOVER:
+            if (m_mouseTracked) {
+                WatchRestingPointer(m_hWnd);
+            }
+            return 1;
         case WM_KEYUP:
         case WM_SYSKEYUP:
             return OnKeyUp(static_cast<UINT>(wParam)) != 0 ? 1 : 0;
@@ -84,9 +101,18 @@ LRESULT PaintManager::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
 
 LRESULT PaintManager::OnMouseMove(UINT flags, int x, int y) {
     const POINT point = {x, y};
-    if (!m_mouseTracked && m_hWnd != nullptr) {
-        TRACKMOUSEEVENT track = {sizeof(track), TME_HOVER | TME_LEAVE, m_hWnd, m_tooltipDelay};
-        m_mouseTracked = ::TrackMouseEvent(&track) != FALSE;
+    if (m_hWnd != nullptr) {
+        bool track = !m_mouseTracked;
+        if (!track) {
+            // Moving again after a rest: the leave is watched at the usual pace.
+            TRACKMOUSEEVENT current = {sizeof(current), TME_QUERY, nullptr, 0};
+            track = ::TrackMouseEvent(&current) && current.dwHoverTime == kRestingHoverMs;
+        }
+        if (track) {
+            TRACKMOUSEEVENT request = {sizeof(request), TME_HOVER | TME_LEAVE, m_hWnd,
+                                       m_tooltipDelay};
+            m_mouseTracked = ::TrackMouseEvent(&request) != FALSE;
+        }
     }
     if (m_dragArmed && (flags & MK_LBUTTON) != 0 &&
         DragThreshold::IsPast(m_dragStart.x, m_dragStart.y, x, y, ::GetSystemMetrics(SM_CXDRAG),

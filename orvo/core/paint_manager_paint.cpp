@@ -61,16 +61,14 @@ LRESULT PaintManager::OnPaint() {
             const int saved = ::SaveDC(memoryDC);
             if (m_layered) {
                 CoreMath::ClearPixels(bits, width, height, ToBox(updateRect));
-            }
-            {
                 Gdiplus::Graphics graphics(memoryDC);
-                // Only the update rectangle reaches the screen of a plain window, and the
-                // full-window fill would cost most of a small repaint (a hovered button).
-                if (!m_layered) {
-                    graphics.SetClip(Gdiplus::Rect(updateRect.left, updateRect.top,
-                                                   updateRect.Width(), updateRect.Height()));
-                }
                 DrawBackground(graphics, width, height);
+            } else {
+                // Only the update rectangle reaches the screen: nothing outside it is drawn
+                // or copied (GDI and GDI+ both honour the clip of the DC).
+                ::IntersectClipRect(memoryDC, updateRect.left, updateRect.top, updateRect.right,
+                                    updateRect.bottom);
+                DrawPlainBackground(memoryDC, width, height, updateRect);
             }
             const CRect drawRect = m_layered ? client : updateRect;
             DrawControl(memoryDC, drawRect);
@@ -119,6 +117,37 @@ void PaintManager::DrawBackground(Gdiplus::Graphics& graphics, int width, int he
     graphics.FillRectangle(&border, 0, 0, width, height);
     Gdiplus::SolidBrush fill(Gdiplus::Color(m_fillColor.ToArgb(254).Value()));
     graphics.FillRectangle(&fill, 1, 1, width - 2, height - 2);
+}
+
+void PaintManager::DrawPlainBackground(HDC hdc, int width, int height, const CRect& update) {
+    if (m_backImage != nullptr) {
+        Gdiplus::Graphics graphics(hdc);
+        DrawBackground(graphics, width, height);
+        return;
+    }
+    // GDI+ under Wine pays for the whole surface of an alpha fill whatever the clip, which
+    // made the fill most of every paint; the frame's pixels are written directly instead,
+    // with the values the GDI+ fill gives, taken once from a fill of a small bitmap.
+    if (!m_backgroundPixelsKnown) {
+        MemoryCanvas sample(3, 3);
+        if (!sample.IsValid()) {
+            Gdiplus::Graphics graphics(hdc);
+            DrawBackground(graphics, width, height);
+            return;
+        }
+        {
+            Gdiplus::Graphics graphics(sample.GetDC());
+            DrawBackground(graphics, 3, 3);
+        }
+        ::GdiFlush();
+        const uint32_t* pixels = reinterpret_cast<const uint32_t*>(sample.Bits());
+        m_backgroundBorderPixel = pixels[0];
+        m_backgroundFillPixel = pixels[4];
+        m_backgroundPixelsKnown = true;
+    }
+    ::GdiFlush();
+    CoreMath::FillFrame(reinterpret_cast<uint32_t*>(m_paintBuffer.GetBits()), width, height,
+                        ToBox(update), m_backgroundBorderPixel, m_backgroundFillPixel);
 }
 
 void PaintManager::DrawControl(HDC hdc, const RECT& rect) {
@@ -262,6 +291,7 @@ void PaintManager::SetBackMode(int mode, int value) {
 void PaintManager::SetBackColor(ColorRef fill, ColorRef border) {
     m_fillColor = fill;
     m_borderColor = border;
+    m_backgroundPixelsKnown = false;
 }
 
 void PaintManager::ShowCaret(bool on) {

@@ -240,6 +240,38 @@ TEST_F(MacroFileTest, FilesWrittenByPythonImport) {
     }
 }
 
+// Files in the national encodings, written by Python's codecs: the name reads back exactly
+// (the reader hands these code pages to the platform's conversion). One in an encoding
+// nobody knows is refused by name and stores nothing.
+TEST_F(MacroFileTest, FilesInNationalEncodingsWrittenByPythonImport) {
+    struct Case {
+        const char* file;
+        const wchar_t* name;
+    };
+    const Case cases[] = {
+        {"macro-gbk.xml", L"\u5bfc\u5165\u6d4b\u8bd5"},
+        {"macro-gb18030.xml", L"\u5bfc\u5165\u20ac\U0001f42d"},
+        {"macro-big5.xml", L"\u5c0e\u5165\u6e2c\u8a66"},
+        {"macro-shift_jis.xml", L"\u5c0e\u5165\u30c6\u30b9\u30c8"},
+        {"macro-utf16-nomark.xml", L"\u5bfc\u5165"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const MacroImport import = ImportMacroFile(m_database, SampleFile(c.file));
+        ASSERT_EQ(import.result, FileResult::kDone);
+        EXPECT_EQ(import.name, std::wstring(c.name) + L" \u5bfc\u5165");
+        std::vector<MacroEvent> events;
+        EXPECT_EQ(m_database.ListMacroEvents(import.macroId, events), 1);
+    }
+    std::vector<MacroRecord> before;
+    m_database.ListMacros(before);
+    const MacroImport refused = ImportMacroFile(m_database, SampleFile("macro-unknown.xml"));
+    EXPECT_EQ(refused.result, FileResult::kUnknownEncoding);
+    EXPECT_EQ(refused.name, L"x-tavik-unknown");
+    std::vector<MacroRecord> after;
+    EXPECT_EQ(m_database.ListMacros(after), static_cast<int>(before.size()));
+}
+
 class ProfileFileTest : public test::ConfigTest {
 protected:
     std::wstring ProfileRows(int profile) {
@@ -272,6 +304,10 @@ protected:
 
     // Gives a profile settings unlike the defaults everywhere the file reaches.
     void Customise(int profile) {
+        MacroRecord macro;
+        if (!m_database.GetMacro(1, macro)) {
+            ASSERT_EQ(m_database.AddMacro(L"Macro 1"), 1);
+        }
         Assign(profile, 1, 2, 4, 6, L"Shift + Alt + A");
         Assign(profile, 4, 5, 1, 3, L"Macro \"1\" & <2>");
         for (auto [key, value] : {std::pair{L"dpi_flag", L"7"},
@@ -423,11 +459,11 @@ TEST_F(ProfileFileTest, ImportReplacesTheAssignmentsOnEveryLayer) {
     EXPECT_EQ(SideRows("SELECT fn_layer, key_code, macro_type, macro_value, macro_desc FROM "
                        "t_key_macro_data WHERE profile = 1"),
               L"0|5|1|2|Right\n");
-    // A file without keyitems still removes them.
+    // A file with nothing to import is refused and changes nothing.
     WriteBytes(File("none.xml"), "<profile><profileinfo/></profile>");
     ASSERT_EQ(ImportProfileFile(m_database, 1, kMouseWithLights, WideFile("none.xml"), &m_jobs),
-              FileResult::kDone);
-    EXPECT_EQ(SideInt("SELECT count(*) FROM t_key_macro_data WHERE profile = 1"), 0);
+              FileResult::kNoContent);
+    EXPECT_EQ(SideInt("SELECT count(*) FROM t_key_macro_data WHERE profile = 1"), 1);
 }
 
 struct ValueCase {
@@ -448,8 +484,8 @@ class ProfileValueTest : public ProfileFileTest, public ::testing::WithParamInte
 // stored value.
 TEST_P(ProfileValueTest, StoresOnlyValuesWithinRange) {
     const ValueCase& param = GetParam();
-    WriteBytes(File("p.xml"),
-               std::string("<profile><profileinfo>") + param.element + "</profileinfo></profile>");
+    WriteBytes(File("p.xml"), std::string("<profile><profileinfo><keyitems/>") + param.element +
+                                  "</profileinfo></profile>");
     ASSERT_EQ(ImportProfileFile(m_database, 1, kMouseWithLights, WideFile("p.xml"), nullptr),
               FileResult::kDone);
     std::wstring value;
@@ -541,7 +577,7 @@ TEST_F(ProfileFileTest, LightItemsUpdateOnlyStoredModesAndValidFields) {
                "<item light_mode='0' brightness='9'/></Lightitems>"
                "</profileinfo></profile>");
     ASSERT_EQ(ImportProfileFile(m_database, 1, {102, false}, WideFile("q.xml"), nullptr),
-              FileResult::kDone);
+              FileResult::kNoContent);
     EXPECT_EQ(m_database.GetActiveLightMode(1), 3);
 }
 
@@ -562,7 +598,9 @@ TEST_F(ProfileFileTest, MouseChildrenInAnotherOrderImportOnlyThoseThatFollow) {
 }
 
 TEST_F(ProfileFileTest, JobFiveOnlyAfterAnImportIntoAMouseThatTakesIt) {
-    WriteBytes(File("p.xml"), "<profile><profileinfo/></profile>");
+    WriteBytes(File("p.xml"),
+               "<profile><profileinfo><Mouse><report_rate value='1'/></Mouse>"
+               "</profileinfo></profile>");
     ASSERT_EQ(ImportProfileFile(m_database, 1, {201, true}, WideFile("p.xml"), &m_jobs),
               FileResult::kDone);
     EXPECT_TRUE(m_jobs.Empty());

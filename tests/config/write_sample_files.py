@@ -6,6 +6,8 @@ writer: usage write_sample_files.py FOLDER.
   macro-utf16.xml       the same macro, UTF-16 with a byte-order mark
   profile-utf8.xml      a profile file with every element in the order they are written
   profile-reordered.xml the same profile with the `Mouse` children in reverse order
+  macro-<encoding>.xml  a macro whose name needs the encoding: GBK, GB18030, Big5, Shift_JIS,
+                        UTF-16 without a byte-order mark, and one the reader cannot know
 """
 import os
 import sys
@@ -53,6 +55,25 @@ def profile(mouse_order):
     return ET.ElementTree(root)
 
 
+# (file, declared encoding, Python codec, macro name)
+NATIONAL = [("macro-gbk.xml", "GBK", "gbk", "\u5bfc\u5165\u6d4b\u8bd5"),
+            ("macro-gb18030.xml", "GB18030", "gb18030", "\u5bfc\u5165\u20ac\U0001f42d"),
+            ("macro-big5.xml", "Big5", "big5", "\u5c0e\u5165\u6e2c\u8a66"),
+            ("macro-shift_jis.xml", "Shift_JIS", "shift_jis", "\u5c0e\u5165\u30c6\u30b9\u30c8"),
+            ("macro-utf16-nomark.xml", "UTF-16", "utf-16-le", "\u5bfc\u5165"),
+            ("macro-unknown.xml", "x-tavik-unknown", "ascii", "plain")]
+
+
+def national_macro(name):
+    root = ET.Element("macro")
+    ET.SubElement(root, "macroinfo", {"macro_name": name, "macro_type": "0", "play_times": "1",
+                                      "delay_type": "1", "delay_time": "0"})
+    items = ET.SubElement(root, "macroitems")
+    ET.SubElement(items, "item", {"desc": "A", "index": "0", "type": "2", "value": "65",
+                                  "timestamp": "20"})
+    return ET.tostring(root, encoding="unicode")
+
+
 def main(folder):
     os.makedirs(folder, exist_ok=True)
     macro().write(os.path.join(folder, "macro-utf8.xml"), encoding="UTF-8",
@@ -65,6 +86,10 @@ def main(folder):
                          xml_declaration=True)
     profile(list(reversed(MOUSE))).write(os.path.join(folder, "profile-reordered.xml"),
                                          encoding="UTF-8", xml_declaration=True)
+    for file, declared, codec, name in NATIONAL:
+        text = '<?xml version="1.0" encoding="%s"?>\n%s' % (declared, national_macro(name))
+        with open(os.path.join(folder, file), "wb") as out:
+            out.write(text.encode(codec))
 
 
 if __name__ == "__main__":

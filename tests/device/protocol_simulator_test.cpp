@@ -654,7 +654,7 @@ TEST_F(ProtocolSimulatorTest, FactoryReset) {
 
 TEST_F(ProtocolSimulatorTest, SendAllSettings) {
     uint64_t slept = m_clock->SleptMs();
-    m_protocol.SendAllSettings();
+    EXPECT_TRUE(m_protocol.SendAllSettings());
     std::vector<std::string> sent = SentCommands();
     std::vector<std::string> heads;
     for (const std::string& report : sent) {
@@ -673,10 +673,38 @@ TEST_F(ProtocolSimulatorTest, SendAllSettings) {
     m_mouse.hasLighting = false;
     m_simulator->ClearReceivedCommands();
     m_window.Clear();
-    m_protocol.SendAllSettings();
+    EXPECT_TRUE(m_protocol.SendAllSettings());
     EXPECT_EQ(SentCommands().size(), 9u);
     EXPECT_EQ(m_window.Calls(),
               (std::vector<std::string>{"RefreshButtonPage", "RefreshPerformancePage"}));
+}
+
+// One unanswered command of the nine (or of the light block) makes the whole send fail,
+// while the others are still sent.
+TEST_F(ProtocolSimulatorTest, SendAllSettingsFailsWhenAnyCommandGoesUnanswered) {
+    struct Case {
+        const char* name;
+        int unansweredCommands;
+        bool lighting;
+        size_t sent;
+    };
+    const Case cases[] = {
+        {"first command", 1, true, 10},
+        {"every command", 100, true, 10},
+        {"every command, no lighting", 100, false, 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_mouse.hasLighting = c.lighting;
+        m_simulator->ClearFaults();
+        m_simulator->ClearReceivedCommands();
+        m_simulator->InjectFault(SimFault::kNoReply, c.unansweredCommands);
+        EXPECT_FALSE(m_protocol.SendAllSettings());
+        EXPECT_EQ(SentCommands().size(), c.sent);
+    }
+    m_simulator->ClearFaults();
+    m_mouse.hasLighting = true;
+    EXPECT_TRUE(m_protocol.SendAllSettings());
 }
 
 struct FaultCase {

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "app/frame/registry_settings.h"
+#include "app/frame/startup.h"
 #include "app/frame/tray_icon.h"
 #include "tests/frame/program_under_test.h"
 
@@ -16,6 +19,15 @@ using testing_support::ProgramUnderTest;
 using testing_support::QueryWithRegExe;
 using testing_support::SetApplicationValue;
 using testing_support::WaitUntil;
+
+// Bytes left in the settings file's write-ahead log: 0 once every change is in the file itself,
+// which another program copying or reading the file alone then sees.
+std::uintmax_t UncheckpointedBytes() {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(
+        std::filesystem::path(GetDataDirectory()) / L"db" / L"tavik_mouse_datav8.db-wal", error);
+    return error ? 0 : size;
+}
 
 // Each case starts from a user who never ran the program.
 class LifecycleTest : public ::testing::Test {
@@ -132,6 +144,7 @@ TEST_F(LifecycleTest, ExitCommandAndInstallerMessageEndWithCodeZero) {
         ASSERT_NE(window, nullptr);
         PostMessageW(window, WM_COMMAND, kExitCommand, 0);
         EXPECT_EQ(program.WaitForExit(), 0u);
+        EXPECT_EQ(UncheckpointedBytes(), 0u);
     }
     {
         ProgramUnderTest program;
@@ -143,6 +156,7 @@ TEST_F(LifecycleTest, ExitCommandAndInstallerMessageEndWithCodeZero) {
             << "only lParam 610 ends the program";
         PostMessageW(window, kEndApplicationMessage, 0, kEndApplicationParam);
         EXPECT_EQ(program.WaitForExit(), 0u);
+        EXPECT_EQ(UncheckpointedBytes(), 0u);
     }
 }
 

@@ -137,8 +137,10 @@ class MainWindow:
     Use as a context manager: the program is started on entry and ended on exit (command 100,
     then killed if it does not end)."""
 
-    def __init__(self, setup, scenario, lcid=None):
+    def __init__(self, setup, scenario, lcid=None, trace=False):
         self.setup = setup
+        self.trace = trace
+        self.trace_path = None
         self.scenario = scenario
         self.lcid = lcid
         self.process = None
@@ -179,7 +181,12 @@ class MainWindow:
         environment = dict(os.environ)
         environment["TAVIK_UI_STATE"] = windows_path(self.setup, self.state_path)
         simulate = "--simulate=" + windows_path(self.setup, scenario_copy)
-        self.process = subprocess.Popen([self.setup.runner, self.setup.program, simulate],
+        arguments = [self.setup.runner, self.setup.program, simulate]
+        if self.trace:
+            # Every report the program writes and reads, with its time (--trace=FILE).
+            self.trace_path = os.path.join(self.folder, "trace.txt")
+            arguments.append("--trace=" + windows_path(self.setup, self.trace_path))
+        self.process = subprocess.Popen(arguments,
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                                         env=environment)
         self.window = pointer.find_window(MAIN_TITLE, time.monotonic() + 60)

@@ -241,6 +241,45 @@ TEST_F(CoreAnimationTest, TicksNotificationsAndRepaintsFromAWorkerRunOnTheUiThre
     }
 }
 
+// Before the window exists the thread that made the dialog is the UI thread, and no other:
+// a worker's repaint request then reads nothing of the control, waits, and runs on the UI
+// thread once the window is there. The manager's post queues and returns at once.
+TEST_F(CoreAnimationTest, BeforeTheWindowAWorkerRequestWaitsForTheUiThread) {
+    ThreadRecordingDialog dialog;
+    std::vector<DWORD> controlThreads;
+    auto* control = dialog.Add<ThreadRecordingControl>(1, CRect(0, 0, 10, 10), &controlThreads);
+    control->SetRunTimer(0);
+    Orvo::PaintManager& manager = *dialog.GetPaintManager();
+    EXPECT_TRUE(manager.IsUiThread());
+    bool workerIsUi = true;
+    std::thread worker([&] {
+        workerIsUi = manager.IsUiThread();
+        control->UpdateControl(TRUE);
+        control->UpdateAControl(1);
+    });
+    worker.join();
+    EXPECT_FALSE(workerIsUi);
+    EXPECT_TRUE(controlThreads.empty());
+    EXPECT_FALSE(control->IsAnimating());
+
+    ASSERT_NE(dialog.CreateAt(40, 40, 300, 200, kShownPopup), nullptr);
+    controlThreads.clear();
+    ASSERT_TRUE(WaitFor([&] { return control->IsAnimating(); }));
+    ASSERT_FALSE(controlThreads.empty());
+    for (DWORD thread : controlThreads) {
+        EXPECT_EQ(thread, ::GetCurrentThreadId());
+    }
+
+    // Posted, not sent: nothing has arrived when the call returns.
+    EXPECT_EQ(manager.PostMessageW(WM_USER + 77, 5, 6), 1);
+    MSG message;
+    EXPECT_TRUE(
+        ::PeekMessageW(&message, dialog.GetSafeHwnd(), WM_USER + 77, WM_USER + 77, PM_REMOVE));
+    EXPECT_EQ(message.wParam, 5u);
+    dialog.DestroyWindow();
+    EXPECT_EQ(manager.PostMessageW(WM_USER + 77, 0, 0), 0);
+}
+
 // Animates a given number of ticks, then stops asking for them.
 class FiniteAnimation : public OrvoTest::RecordingControl {
 public:

@@ -791,6 +791,17 @@ struct DecodingCase {
     const char* logged;  // a piece of the result log
 };
 
+// UTF-16 code units as bytes, without a byte-order mark.
+std::string Utf16Bytes(std::u16string_view text, bool bigEndian) {
+    std::string bytes;
+    for (const char16_t unit : text) {
+        const char high = static_cast<char>(unit >> 8);
+        const char low = static_cast<char>(unit & 0xFF);
+        bytes += bigEndian ? std::string{high, low} : std::string{low, high};
+    }
+    return bytes;
+}
+
 class DecodingTest : public XmlDocFileTest, public ::testing::WithParamInterface<DecodingCase> {};
 
 TEST_P(DecodingTest, ReadsDeclaredAndDetectedEncodings) {
@@ -816,9 +827,33 @@ INSTANTIATE_TEST_SUITE_P(
                      true, "€éŸ", "<converted_to encoding=\"UTF-16\""},
         DecodingCase{"latin9", "<?xml version='1.0' encoding='iso-8859-15'?><r a='\xA4\xBD'/>",
                      true, "€œ", "encoding=\"iso-8859-15\""},
-        DecodingCase{"unknown_name_is_ansi",
-                     "<?xml version=\"1.0\" encoding=\"x-nonsense\"?><r a=\"\xE9\"/>", true, "é",
-                     "<read encoding=\"x-nonsense\""},
+        DecodingCase{"unknown_name_is_refused",
+                     "<?xml version=\"1.0\" encoding=\"x-nonsense\"?><r a=\"\xE9\"/>", false, "",
+                     "<unknown_encoding encoding=\"x-nonsense\"/>"},
+        // Code pages the document leaves to the platform (iconv here, MultiByteToWideChar on
+        // Windows); the bytes are what Python's codecs write.
+        DecodingCase{"gbk", "<?xml version='1.0' encoding='GBK'?><r a='\xB5\xBC\xC8\xEB'/>", true,
+                     "导入", "<read encoding=\"GBK\""},
+        DecodingCase{"gb2312_name",
+                     "<?xml version='1.0' encoding='gb2312'?><r a='\xB5\xBC\xC8\xEB'/>", true,
+                     "导入", "<converted_to"},
+        DecodingCase{"gb18030",
+                     "<?xml version='1.0' encoding='GB18030'?><r a='\xB5\xBC\xC8\xEB\xA2\xE3'/>",
+                     true, "导入€", "<read encoding=\"GB18030\""},
+        DecodingCase{"big5", "<?xml version='1.0' encoding='Big5'?><r a='\xBE\xC9\xA4\x4A'/>", true,
+                     "導入", "<read encoding=\"Big5\""},
+        DecodingCase{"shift_jis",
+                     "<?xml version='1.0' encoding='Shift_JIS'?><r a='\x93\xB1\x93\xFC'/>", true,
+                     "導入", "<read encoding=\"Shift_JIS\""},
+        DecodingCase{"windows_1251",
+                     "<?xml version='1.0' encoding='windows-1251'?><r a='\xCF\xF0\xE8'/>", true,
+                     "При", "<converted_to"},
+        DecodingCase{"utf16le_without_mark",
+                     Utf16Bytes(u"<?xml version='1.0' encoding='UTF-16'?><r a='导入'/>", false),
+                     true, "导入", "<read encoding=\"UTF-16LE\""},
+        DecodingCase{"utf16be_without_mark",
+                     Utf16Bytes(u"<?xml version='1.0'?><r a='导入'/>", true), true, "导入",
+                     "<read encoding=\"UTF-16BE\""},
         DecodingCase{"html_charset",
                      "<html><head><title>t</title><meta http-equiv=\"content-type\" "
                      "content=\"text/html; Charset = windows-1252\"><link></head>"

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -89,31 +91,59 @@ TEST_F(ProfileLoaderTest, UnusableDatabaseGivesNoProfile) {
 
 using StoreFailureTest = test::StoreTest;
 
-TEST_F(StoreFailureTest, DroppedTableFailsOnlyItsOwnOperations) {
-    const int profile = LoadProfiles(m_database).currentProfile;
-    ASSERT_NE(m_database.AddText(NamedRecord{0, L"t", L"c", 0, 0}), 0);
-    ASSERT_EQ(m_side.Execute("DROP TABLE t_text_data"), kSQLiteOk);
-    m_database.Close();
-    ASSERT_TRUE(m_database.OpenForModel(m_temp.Wide(), L"M700"));
+// A file that lacks a table or configuration rows, or is no database at all, is reported as
+// damaged and never used: its open fails, nothing is read from it or written to it, and the
+// file keeps its bytes.
+TEST_F(StoreFailureTest, DamagedFileIsReportedAndNeverUsedOrRepaired) {
+    struct Case {
+        const char* name;
+        const char* sql;       // run on the complete file, or null
+        const char* contents;  // replaces the file, or null
+    };
+    const Case cases[] = {
+        {"a table dropped", "DROP TABLE t_text_data", nullptr},
+        {"configuration table dropped", "DROP TABLE t_configdata", nullptr},
+        {"one configuration row deleted",
+         "DELETE FROM t_configdata WHERE profile = 2 AND key = 'report_rate'", nullptr},
+        {"every configuration row deleted", "DELETE FROM t_configdata", nullptr},
+        {"zero-length file", nullptr, ""},
+        {"random bytes", nullptr, "\x13\x99not a database at all\x01\x02\x03\xff"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_side.Close();
+        m_database.Close();
+        std::filesystem::remove(m_file);
+        ASSERT_TRUE(m_database.OpenForModel(m_temp.Wide(), L"M700"));
+        ASSERT_EQ(LoadProfiles(m_database).currentProfile, 1);
+        ASSERT_TRUE(m_database.Checkpoint());
+        m_database.Close();
+        if (c.sql != nullptr) {
+            ASSERT_TRUE(m_side.Open(m_file.u8string(), kSQLiteOpenReadWrite));
+            ASSERT_EQ(m_side.Execute(c.sql), kSQLiteOk);
+            m_side.Close();
+        } else {
+            std::FILE* file = std::fopen(m_file.u8string().c_str(), "wb");
+            ASSERT_NE(file, nullptr);
+            std::fputs(c.contents, file);
+            std::fclose(file);
+            std::filesystem::remove(m_file.u8string() + "-wal");
+            std::filesystem::remove(m_file.u8string() + "-shm");
+        }
+        const auto before = std::filesystem::file_size(m_file);
 
-    std::wstring text = L"stale";
-    std::vector<NamedRecord> list(2);
-    EXPECT_EQ(m_database.AddText(NamedRecord{0, L"t", L"c", 0, 0}), 0);
-    EXPECT_FALSE(m_database.GetTextName(1, text));
-    EXPECT_EQ(text, L"");
-    EXPECT_FALSE(m_database.GetTextContent(1, text));
-    EXPECT_FALSE(m_database.RenameText(1, L"n"));
-    EXPECT_FALSE(m_database.SetTextContent(1, L"n"));
-    EXPECT_FALSE(m_database.DeleteText(1));
-    EXPECT_EQ(m_database.ListTexts(list), 0);
-    EXPECT_TRUE(list.empty());
-
-    EXPECT_TRUE(m_database.SetConfigValue(profile, L"dpi_index", L"4"));
-    EXPECT_TRUE(m_database.GetConfigValue(profile, L"dpi_index", text));
-    EXPECT_EQ(text, L"4");
-    EXPECT_EQ(m_database.ListProfiles(list), 4);
-    EXPECT_NE(m_database.AddMacro(L"m"), 0);
-    EXPECT_TRUE(m_database.EnsureDefaultLights(profile));
+        EXPECT_FALSE(m_database.OpenForModel(m_temp.Wide(), L"M700"));
+        EXPECT_EQ(m_database.State(), StoreState::kDamaged);
+        std::wstring value = L"stale";
+        std::vector<NamedRecord> list(2);
+        EXPECT_FALSE(m_database.GetConfigValue(1, L"dpi_index", value));
+        EXPECT_EQ(value, L"");
+        EXPECT_FALSE(m_database.SetConfigValue(1, L"dpi_index", L"4"));
+        EXPECT_EQ(m_database.ListProfiles(list), 0);
+        EXPECT_EQ(LoadProfiles(m_database).currentProfile, 0);
+        m_database.Close();
+        EXPECT_EQ(std::filesystem::file_size(m_file), before);
+    }
 }
 
 TEST(StoreWithoutFile, EveryOperationFailsQuietly) {

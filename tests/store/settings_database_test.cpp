@@ -213,7 +213,8 @@ TEST_F(SettingsDatabaseTest, ExistingFileIsNeverRepaired) {
         ASSERT_EQ(side.Execute("DROP TABLE t_text_data"), kSQLiteOk);
     }
     SettingsDatabase database;
-    EXPECT_TRUE(database.OpenForModel(m_temp.Wide(), kModel));
+    EXPECT_FALSE(database.OpenForModel(m_temp.Wide(), kModel));
+    EXPECT_EQ(database.State(), StoreState::kDamaged);
     database.Close();
 
     SQLiteDB side;

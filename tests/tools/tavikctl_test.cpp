@@ -545,7 +545,9 @@ TEST_F(TavikctlTest, FileAndListCommandsChangeOnlyWhatTheyName) {
          "0\n"},
         {{"profile", "import", profileFile.u8string()},
          0,
-         "profile 1 imported; sent to the mouse",
+         // Button 3 still names macro 1, deleted above: that link is dropped and counted.
+         "profile 1 imported (1 items or values skipped: out of range or incomplete) (1 macro "
+         "assignments dropped: no such macro; those buttons keep theirs); sent to the mouse",
          "SELECT value FROM t_configdata WHERE profile = 1 AND key = 'report_rate'",
          "2\n"},
         {{"profile", "export", "1", (m_temp.Path() / "no" / "such.xml").u8string()},
@@ -764,6 +766,56 @@ TEST_F(TavikctlTest, ScenarioPlaysOnTheSimulatedDevicesBeforeTheCommand) {
               std::vector<std::string>{script.u8string() + ": line 2: unknown verb \"wiggle\""});
     EXPECT_EQ(Run({"--simulate=", "list"}).out,
               std::vector<std::string>{"--simulate= needs a scenario file"});
+}
+
+}  // namespace
+}  // namespace tavik
+
+namespace tavik {
+namespace {
+
+// Names read from a file, the store or a scenario reach text output with their control
+// characters escaped: a name can never forge a line. JSON output escapes them itself.
+TEST_F(TavikctlTest, ControlCharactersInNamesAreEscapedInTextOutput) {
+    const std::filesystem::path macro = m_temp.Path() / "forged.xml";
+    {
+        std::ofstream file(macro, std::ios::binary);
+        file << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<macro>\r\n"
+                "<macroinfo macro_name=\"x&#13;&#10;99 fake (5 events)\" macro_type=\"0\" "
+                "play_times=\"1\" delay_type=\"1\" delay_time=\"0\"/>\r\n<macroitems/>\r\n"
+                "</macro>\r\n";
+    }
+    const std::filesystem::path scenario = m_temp.Path() / "forged.scenario";
+    {
+        std::ofstream file(scenario, std::ios::binary);
+        file << "at 0 bogus\x1b[2Jverb\n";
+    }
+    struct Case {
+        std::vector<std::string> arguments;
+        std::vector<std::string> out;
+    };
+    const Case cases[] = {
+        {{"--simulate", "macro", "import", macro.u8string()},
+         {"macro 1 imported as x\\r\\n99 fake (5 events) \xe5\xaf\xbc\xe5\x85\xa5 (0 events)"}},
+        {{"--simulate", "macro", "list"},
+         {"1 x\\r\\n99 fake (5 events) \xe5\xaf\xbc\xe5\x85\xa5 (0 events)"}},
+        {{"--simulate", "profile", "rename", "2", "a\nb\x1b\xc2\x9b"}, {"profile 2 renamed"}},
+        {{"--simulate", "profile", "list"},
+         {"1 Profile 1 (current)", "2 a\\nb\\x1b\\u009b", "3 Profile 3", "4 Profile 4"}},
+        {{"--simulate", "--json", "macro", "list"},
+         {"[{\"id\":1,\"name\":\"x\\r\\n99 fake (5 events) "
+          "\xe5\xaf\xbc\xe5\x85\xa5\",\"events\":0}]"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.back());
+        const Result result = Run(c.arguments);
+        EXPECT_EQ(result.status, tavikctl::kExitSuccess);
+        EXPECT_EQ(result.out, c.out);
+    }
+    const Result bad = Run({"--simulate=" + scenario.u8string(), "status"});
+    ASSERT_EQ(bad.out.size(), 1u);
+    EXPECT_EQ(bad.out[0].find('\x1b'), std::string::npos) << bad.out[0];
+    EXPECT_NE(bad.out[0].find("\\x1b"), std::string::npos) << bad.out[0];
 }
 
 }  // namespace

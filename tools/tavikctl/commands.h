@@ -37,8 +37,12 @@ int Report(Session& session, bool answered, const std::string& what);
 // After a command did what `done` says and ran its jobs: "<done>; sent to the mouse", or
 // "<done>; the mouse did not answer". Returns the exit status.
 int ReportDone(Session& session, bool answered, const std::string& done);
-// Runs the jobs the pages queued and reports as Report does.
+// Runs the jobs the pages queued and reports as Report does; when the page said that the
+// store did not take the change, runs nothing and reports as ReportNotSaved does.
 int SendQueued(Session& session, const std::string& what);
+// "<what> not saved: the settings file "<path>" is busy, read-only or damaged"; returns the
+// status of a change that was not saved.
+int ReportNotSaved(Session& session, const std::string& what);
 
 // A JSON string literal of UTF-8 text.
 std::string JsonString(std::string_view text);

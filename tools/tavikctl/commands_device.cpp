@@ -82,7 +82,17 @@ int ReportDone(Session& session, bool answered, const std::string& done) {
     return answered ? kExitSuccess : kExitNoAnswer;
 }
 
+int ReportNotSaved(Session& session, const std::string& what) {
+    session.Out() << what << " not saved: the settings file \""
+                  << Printable(session.Store().GetPath()) << "\" is busy, read-only or damaged\n";
+    return kExitNotSaved;
+}
+
 int SendQueued(Session& session, const std::string& what) {
+    if (session.ChangeNotSaved()) {
+        session.ForgetQueuedJobs();
+        return ReportNotSaved(session, what);
+    }
     return Report(session, session.RunQueuedJobs(), what);
 }
 
@@ -165,7 +175,7 @@ int CommandRead(Session& session, const Operands&) {
     for (const ConfigKeyDefault& key : kConfigKeys) {
         std::wstring value;
         session.Store().GetConfigValue(mouse.currentProfile, key.key, value);
-        out << WideToUtf8(key.key) << '=' << WideToUtf8(value) << '\n';
+        out << WideToUtf8(key.key) << '=' << Escaped(WideToUtf8(value)) << '\n';
     }
     return kExitSuccess;
 }
@@ -196,7 +206,7 @@ int CommandGet(Session& session, const Operands& operands) {
             out << (at > 0 ? "," : "") << JsonString(WideToUtf8(keys[at])) << ':'
                 << JsonValue(value);
         } else {
-            out << WideToUtf8(keys[at]) << '=' << WideToUtf8(value) << '\n';
+            out << WideToUtf8(keys[at]) << '=' << Escaped(WideToUtf8(value)) << '\n';
         }
     }
     if (session.Opts().json) {
@@ -231,7 +241,7 @@ int CommandSet(Session& session, const Operands& operands) {
     }
     if (!session.Store().SetConfigValue(session.Profile(), Utf8ToWide(key),
                                         std::to_wstring(value))) {
-        return Refuse(session, "cannot store " + key);
+        return ReportNotSaved(session, stored);
     }
     return Report(session, session.RunDeviceJob(jobCode), stored);
 }
@@ -274,11 +284,15 @@ int CommandAssign(Session& session, const Operands& operands) {
                                    std::to_string(maximum));
     }
     const bool removes = assignment.value1 == 0 && assignment.value2 == 0;
-    if (session.Store().SaveKeyAssignment(assignment) == 0 && !removes) {
-        return Refuse(session, "the settings database refused the assignment");
-    }
     const std::string stored = "button " + std::to_string(assignment.keyCode) +
                                (removes ? " back to its factory function" : " assigned");
+    KeyAssignment left;
+    const bool saved = session.Store().SaveKeyAssignment(assignment) != 0 ||
+                       (removes && !session.Store().GetKeyAssignment(assignment.profile, 0,
+                                                                     assignment.keyCode, left));
+    if (!saved) {
+        return ReportNotSaved(session, stored);
+    }
     if (!session.RunDeviceJob(job::kSendKeyTable)) {
         session.Out() << stored << "; " << kNoAnswer << '\n';
         return kExitNoAnswer;

@@ -33,11 +33,15 @@ int ImportMacroCommand(Session& session, const std::string& path) {
     switch (imported.result) {
         case FileResult::kDone:
             session.Out() << "macro " << imported.macroId << " imported as "
-                          << WideToUtf8(imported.name) << " (" << imported.eventCount
+                          << Escaped(WideToUtf8(imported.name)) << " (" << imported.eventCount
                           << " events)\n";
             return kExitSuccess;
         case FileResult::kStoreFailed:
-            return Refuse(session, "the settings database refused the macro; nothing stored");
+            return ReportNotSaved(session, "macro import");
+        case FileResult::kUnknownEncoding:
+            return Refuse(session, "cannot import \"" + Printable(path) + "\": its encoding \"" +
+                                       Printable(WideToUtf8(imported.name)) +
+                                       "\" is not known; nothing stored");
         default:
             return Refuse(session, "cannot import \"" + Printable(path) +
                                        "\": not a readable macro file; nothing stored");
@@ -80,7 +84,7 @@ int CommandMacro(Session& session, const Operands& operands) {
                     << ",\"name\":" << JsonString(WideToUtf8(macro.name)) << ",\"events\":" << count
                     << '}';
             } else {
-                out << macro.macroId << ' ' << WideToUtf8(macro.name) << " (" << count
+                out << macro.macroId << ' ' << Escaped(WideToUtf8(macro.name)) << " (" << count
                     << " events)\n";
             }
         }
@@ -96,12 +100,13 @@ int CommandMacro(Session& session, const Operands& operands) {
         }
         std::vector<MacroEvent> events;
         store.ListMacroEvents(macro.macroId, events);
-        out << "macro " << macro.macroId << ' ' << WideToUtf8(macro.name)
+        out << "macro " << macro.macroId << ' ' << Escaped(WideToUtf8(macro.name))
             << ": play_type=" << macro.playType << " play_times=" << macro.playTimes
             << " delay_type=" << macro.delayType << " delay_time=" << macro.delayTime << '\n';
         for (const MacroEvent& event : events) {
             out << event.recordIndex << " type=" << event.type << " value=" << event.value
-                << " delay=" << event.delayTime << ' ' << WideToUtf8(event.description) << '\n';
+                << " delay=" << event.delayTime << ' ' << Escaped(WideToUtf8(event.description))
+                << '\n';
         }
         return kExitSuccess;
     }
@@ -131,7 +136,7 @@ int CommandText(Session& session, const Operands& operands) {
         std::vector<NamedRecord> texts;
         session.Store().ListTexts(texts);
         for (const NamedRecord& text : texts) {
-            session.Out() << text.id << ' ' << WideToUtf8(text.name) << ": "
+            session.Out() << text.id << ' ' << Escaped(WideToUtf8(text.name)) << ": "
                           << Printable(WideToUtf8(text.text)) << '\n';
         }
         return kExitSuccess;
@@ -147,7 +152,7 @@ int CommandText(Session& session, const Operands& operands) {
         }
         const int id = AddSnippet(session.Store(), Utf8ToWide(operands[1]), content);
         if (id == 0) {
-            return Refuse(session, "the settings database refused the text");
+            return ReportNotSaved(session, "text " + Printable(operands[1]));
         }
         session.Out() << "text " << id << " added\n";
         return kExitSuccess;
@@ -190,21 +195,43 @@ int ProfileFileCommand(Session& session, const Operands& operands) {
     answers.messages.clear();
     session.Profiles().OnProfileRequest(import ? kProfileRequestImport : kProfileRequestExport,
                                         profile);
-    if (!answers.messages.empty()) {
-        return Refuse(session, import ? "cannot import \"" + Printable(path) +
-                                            "\": not a readable profile file; nothing changed"
-                                      : "cannot write \"" + Printable(path) + "\"");
-    }
     if (!import) {
+        if (!answers.messages.empty()) {
+            return Refuse(session, "cannot write \"" + Printable(path) + "\"");
+        }
         session.Out() << "profile " << profile << " exported\n";
         return kExitSuccess;
     }
+    const std::string file = "cannot import \"" + Printable(path) + "\": ";
+    const ImportSummary& summary = session.Transfer().LastImportSummary();
+    switch (session.Transfer().LastImportResult()) {
+        case FileResult::kDone:
+            break;
+        case FileResult::kStoreFailed:
+            return ReportNotSaved(session, "profile " + std::to_string(profile) + " import");
+        case FileResult::kNoContent:
+            return Refuse(session, file + "it holds no profile settings; nothing changed");
+        case FileResult::kUnknownEncoding:
+            return Refuse(session, file + "its encoding \"" +
+                                       Printable(WideToUtf8(summary.unknownEncoding)) +
+                                       "\" is not known; nothing changed");
+        default:
+            return Refuse(session, file + "not a readable profile file; nothing changed");
+    }
+    std::string done = "profile " + std::to_string(profile) + " imported";
+    if (summary.skippedItems > 0) {
+        done += " (" + std::to_string(summary.skippedItems) +
+                " items or values skipped: out of range or incomplete)";
+    }
+    if (summary.droppedMacroLinks > 0) {
+        done += " (" + std::to_string(summary.droppedMacroLinks) +
+                " macro assignments dropped: no such macro; those buttons keep theirs)";
+    }
     if (session.QueuedJobs().empty()) {
-        session.Out() << "profile " << profile << " imported\n";
+        session.Out() << done << '\n';
         return kExitSuccess;
     }
-    return ReportDone(session, session.RunQueuedJobs(),
-                      "profile " + std::to_string(profile) + " imported");
+    return ReportDone(session, session.RunQueuedJobs(), done);
 }
 
 }  // namespace tavik::tavikctl

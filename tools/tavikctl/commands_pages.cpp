@@ -204,12 +204,18 @@ int CommandDpi(Session& session, const Operands& operands) {
     }
     // As on the DPI page: opening the stage's value edit makes it current, closing it stores
     // the value brought to the page's rule.
+    std::string what = "dpi stage " + std::to_string(stage) + "=" + std::to_string(typed);
     controls.stages.SetSelectItem(stage - 1);
     page.OnControlNotify(perf::kDpiStages, notify_code::kEditOpened);
+    if (session.ChangeNotSaved()) {
+        // The stage could not even be made current: nothing else is tried.
+        session.ForgetQueuedJobs();
+        return ReportNotSaved(session, what);
+    }
     controls.stages.SetEditText(std::to_wstring(typed));
     page.OnControlNotify(perf::kDpiStages, notify_code::kEditClosed);
-    std::string what = "dpi stage " + std::to_string(stage) + "=" +
-                       std::to_string(controls.stages.GetDPIValue(stage - 1));
+    what = "dpi stage " + std::to_string(stage) + "=" +
+           std::to_string(controls.stages.GetDPIValue(stage - 1));
     if (withColour) {
         session.CommandAnswers().colour = colour;
         page.OnControlNotify(perf::kDpiStages, notify_code::kColourBlockClicked);
@@ -441,7 +447,7 @@ int CommandButton(Session& session, const Operands& operands) {
                       "shortcut, program, web or text");
     }
     page.ApplyAssignment();
-    if (session.QueuedJobs().empty()) {
+    if (session.QueuedJobs().empty() && !session.ChangeNotSaved()) {
         return Refuse(session, "the settings database refused the assignment");
     }
     return SendQueued(session, what);
@@ -591,7 +597,7 @@ int CommandProfile(Session& session, const Operands& operands) {
                               << ",\"name\":" << JsonString(WideToUtf8(entry.name))
                               << ",\"active\":" << (entry.id == current ? "true" : "false") << '}';
             } else {
-                session.Out() << entry.id << ' ' << WideToUtf8(entry.name)
+                session.Out() << entry.id << ' ' << Escaped(WideToUtf8(entry.name))
                               << (entry.id == current ? " (current)" : "") << '\n';
             }
         }

@@ -6,7 +6,9 @@
 
 #include "app/common/text_encoding.h"
 #include "app/device/clock.h"
+#include "app/device/report_trace.h"
 #include "app/device/sim/sim_identities.h"
+#include "tools/tavikctl/settable_keys.h"
 
 namespace tavik::tavikctl {
 
@@ -20,20 +22,21 @@ constexpr int kCommandLineLanguage = 1033;
 // The buttons of the mouse picture before a description file is read.
 const std::vector<int> kPlaceholderKeyCodes = {0, 2, 1, 3, 4, 7};
 
-// One report as a trace line: the direction mark and buffer bytes 0 .. 63 (the report ID
-// first), in lower-case hex; bytes past a short read are zeros.
-std::string TraceLine(ReportDirection direction, const unsigned char* bytes, size_t length) {
-    std::string line(1, direction == ReportDirection::kWritten ? '>' : '<');
-    char pair[4];
-    for (size_t at = 0; at < kReportBufferSize - 1; ++at) {
-        const unsigned value = at < length ? bytes[at] : 0u;
-        std::snprintf(pair, sizeof(pair), " %02x", value);
-        line += pair;
-    }
-    return line;
-}
-
 }  // namespace
+
+std::string StoreProblem(StoreState state, const std::string& path) {
+    const std::string file = "the settings file \"" + Printable(path) + "\"";
+    switch (state) {
+        case StoreState::kDamaged:
+            return file + " is damaged (not a settings database, or a table or rows are " +
+                   "missing); it was left as it is";
+        case StoreState::kBusy:
+            return file + " is busy: another program is writing it; try again";
+        default:
+            return "cannot open or create " + file +
+                   " (does its folder exist, and may this user read and write it?)";
+    }
+}
 
 Session::Session(const Options& options, const Environment& environment, std::ostream& out,
                  std::ostream& trace)
@@ -69,7 +72,7 @@ bool Session::Prepare(std::string& error) {
         std::ostream& trace = m_trace;
         m_manager->SetReportTrace(
             [&trace](ReportDirection direction, const unsigned char* bytes, size_t length) {
-                trace << TraceLine(direction, bytes, length) << '\n';
+                trace << ReportTraceLine(direction, bytes, length) << '\n';
             });
     }
     m_language.Load(m_environment.programDirectory, kCommandLineLanguage);
@@ -78,8 +81,7 @@ bool Session::Prepare(std::string& error) {
     if (m_options.hasDatabaseFile) {
         const std::wstring file = Utf8ToWide(m_options.databaseFile);
         if (!m_database.OpenFile(file)) {
-            error =
-                "cannot open or create the settings database \"" + m_options.databaseFile + "\"";
+            error = StoreProblem(m_database.State(), m_options.databaseFile);
             return false;
         }
     } else {
@@ -91,9 +93,8 @@ bool Session::Prepare(std::string& error) {
         std::filesystem::create_directories(
             std::filesystem::u8path(WideToUtf8(m_environment.dataDirectory)) / "db", ignored);
         if (!m_database.OpenForModel(m_environment.dataDirectory, modelKey)) {
-            error = "cannot open the settings database \"" +
-                    WideToUtf8(SettingsDatabaseFilePath(m_environment.dataDirectory, modelKey)) +
-                    "\"";
+            error = StoreProblem(m_database.State(), WideToUtf8(SettingsDatabaseFilePath(
+                                                         m_environment.dataDirectory, modelKey)));
             return false;
         }
     }
@@ -209,6 +210,15 @@ bool Session::RunDeviceJob(int jobCode) {
         return false;
     }
     return m_worker->RunJob(jobCode);
+}
+
+bool Session::ChangeNotSaved() const {
+    for (const auto& [title, message] : m_dialogs.messages) {
+        if (message == kNotSavedText) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool Session::RunQueuedJobs() {

@@ -24,6 +24,9 @@
 
 namespace tavik::tavikctl {
 
+// What is wrong with the settings file after a failed open, naming the file.
+std::string StoreProblem(StoreState state, const std::string& path);
+
 // The global options and the command of one command line.
 struct Options {
     bool simulate = false;
@@ -92,6 +95,7 @@ public:
     LightPage& Lights() { return *m_lights; }
     HeadlessLightView& LightControls() { return m_lightView; }
     ProfilePage& Profiles() { return *m_profiles; }
+    ProfileTransfer& Transfer() { return *m_transfer; }
 
     // The current profile's value of a key, empty without a row.
     std::wstring Config(const wchar_t* key);
@@ -101,6 +105,8 @@ public:
     // not answer one of them (the others still run: each sends what the store holds).
     bool RunQueuedJobs();
     void ForgetQueuedJobs() { m_queued.clear(); }
+    // True once a page said that the store did not take a change of this command.
+    bool ChangeNotSaved() const;
     const std::vector<int>& QueuedJobs() const { return m_queued; }
 
 private:

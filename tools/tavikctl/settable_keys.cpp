@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 
 #include "app/config/performance_rules.h"
@@ -19,13 +20,37 @@ constexpr int kMaxSleepSeconds = 14400;
 
 }  // namespace
 
-std::string Printable(const std::string& text) {
-    std::string printable;
-    for (char c : text.substr(0, 64)) {
-        const unsigned char byte = static_cast<unsigned char>(c);
-        printable.push_back(byte < 0x20 || byte == 0x7F ? '?' : c);
+std::string Escaped(const std::string& text) {
+    std::string escaped;
+    escaped.reserve(text.size());
+    char hex[8];
+    for (size_t at = 0; at < text.size(); ++at) {
+        const unsigned char byte = static_cast<unsigned char>(text[at]);
+        // C1 controls are U+0080 to U+009F: C2 80 to C2 9F in UTF-8.
+        const bool c1 = byte == 0xC2 && at + 1 < text.size() &&
+                        static_cast<unsigned char>(text[at + 1]) >= 0x80 &&
+                        static_cast<unsigned char>(text[at + 1]) <= 0x9F;
+        if (byte == '\r') {
+            escaped += "\\r";
+        } else if (byte == '\n') {
+            escaped += "\\n";
+        } else if (byte == '\t') {
+            escaped += "\\t";
+        } else if (byte < 0x20 || byte == 0x7F) {
+            std::snprintf(hex, sizeof(hex), "\\x%02x", byte);
+            escaped += hex;
+        } else if (c1) {
+            std::snprintf(hex, sizeof(hex), "\\u%04x", static_cast<unsigned char>(text[++at]));
+            escaped += hex;
+        } else {
+            escaped.push_back(text[at]);
+        }
     }
-    return printable;
+    return escaped;
+}
+
+std::string Printable(const std::string& text) {
+    return Escaped(text.substr(0, 64));
 }
 
 std::vector<SettableKey> SettableKeys(const SettingContext& context) {

@@ -29,7 +29,10 @@ std::vector<SettableKey> SettableKeys(const SettingContext& context);
 bool CheckSetting(const std::string& key, const std::string& valueText,
                   const SettingContext& context, std::string& message, int& jobCode, int& value);
 
-// `text` cut to 64 bytes with control characters replaced, to echo user input on one line.
+// `text` with its control characters (C0, DEL and C1) escaped as \r, \n, \t or \xNN, so that
+// names read from files, the store or a scenario can never forge or break a line of output.
+std::string Escaped(const std::string& text);
+// `text` cut to 64 bytes and escaped, to echo user input on one line.
 std::string Printable(const std::string& text);
 
 // Reads a whole decimal integer (optional sign); false for anything else.

@@ -134,9 +134,12 @@ int Run(const std::vector<std::string>& arguments, const Environment& environmen
     Session session(options, environment, out, trace);
     std::string error;
     if (!session.Prepare(error)) {
-        out << error << '\n';
+        out << Escaped(error) << '\n';
         out.flush();
-        return kExitUsage;
+        // Without a usable settings file nothing can be saved.
+        const StoreState state = session.Store().State();
+        return state == StoreState::kUsable || state == StoreState::kClosed ? kExitUsage
+                                                                            : kExitNotSaved;
     }
     for (const Command& command : kCommands) {
         if (options.command == command.name) {

@@ -8,7 +8,8 @@ namespace tavik::tavikctl {
 
 constexpr int kExitSuccess = 0;
 constexpr int kExitNoAnswer = 1;  // the mouse did not answer
-constexpr int kExitUsage = 2;     // bad usage, refused values, unusable database
+constexpr int kExitUsage = 2;     // bad usage, refused values
+constexpr int kExitNotSaved = 3;  // the settings file did not take the change, or is damaged
 
 // Where the command line finds what the program would use.
 struct Environment {

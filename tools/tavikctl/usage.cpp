@@ -82,7 +82,8 @@ const char* Usage() {
            "  list | read | assign KEYCODE TYPE VALUE [VALUE2 [VALUE3]]\n"
            "  --simulate=SCRIPT plays a scenario on the simulated devices before the command\n"
            "  --help after a command explains it; --version prints the version\n"
-           "exit status: 0 done, 1 the mouse did not answer, 2 bad usage or an invalid value\n";
+           "exit status: 0 done, 1 the mouse did not answer, 2 bad usage or an invalid value,\n"
+           "  3 not saved, or the settings file is busy, read-only or damaged\n";
 }
 
 const char* CommandUsage(const std::string& command) {

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "../cached_drawing.h"
 #include "orvo/control_font.h"
 
 namespace Orvo {
@@ -37,7 +38,7 @@ void DrawCachedSlots(MControl& control, HDC hdc, int slots, int shown, Paint&& p
         }
     }
     const int visible = shown < 0 ? 0 : (shown >= slots ? slots - 1 : shown);
-    ::BitBlt(hdc, rect.left, rect.top, width, height, cache, visible * width, 0, SRCCOPY);
+    CachedDrawing::CopyToPlace(hdc, rect, cache, visible * width, 0);
 }
 
 // Text in a control's font (GDI+, pixel size), aligned with DrawText values inside box, on

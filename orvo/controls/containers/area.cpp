@@ -1,4 +1,5 @@
 #include "orvo/area.h"
+#include "../cached_drawing.h"
 
 #include <gdiplus.h>
 
@@ -85,7 +86,7 @@ void CArea::DrawControl(HDC hdc, const RECT&) {
             }
         }
     }
-    ::BitBlt(hdc, m_rect.left, m_rect.top, width, height, GetMemDC(), 0, 0, SRCCOPY);
+    CachedDrawing::CopyToPlace(hdc, m_rect, GetMemDC(), 0, 0);
 }
 
 CRoundArea::CRoundArea(MObject* parent, UINT id, const RECT& rect, int visible, int enabled)
@@ -114,7 +115,7 @@ void CRoundArea::DrawControl(HDC hdc, const RECT&) {
         Gdiplus::SolidBrush brush(Gdiplus::Color(m_colour.Value()));
         graphics.FillRectangle(&brush, 0, 0, width, height);
     }
-    ::BitBlt(hdc, m_rect.left, m_rect.top, width, height, GetMemDC(), 0, 0, SRCCOPY);
+    CachedDrawing::CopyToPlace(hdc, m_rect, GetMemDC(), 0, 0);
 }
 
 ORVO_REGISTER_CONTROL(CArea);

@@ -168,18 +168,34 @@ long MPanel::OnControlUpdate(const RECT& rect, int redraw, MControl* control) {
     if (redraw) {
         control->SetUpdate(0, ColorRef());
     }
+    // Sub-controls live in content coordinates; the window sees them moved by the scroll
+    // offset (the bars excepted) and cut to the panel.
+    const CPoint offset = GetScrollOffset();
+    const auto onWindow = [&](const MControl* child, const RECT& area) {
+        CRect shown = area;
+        if (!IsOwnBar(child)) {
+            shown.OffsetRect(-offset.x, -offset.y);
+        }
+        return CRect::Intersection(shown, m_rect);
+    };
+    // A control whose cache is redrawn takes in the pixels under all of it again: all of it
+    // is repainted, or it would take in its own old picture.
+    CRect area = onWindow(control, redraw ? CRect::Union(rect, control->GetRect()) : CRect(rect));
     if (m_attached) {
         bool passed = false;
         for (const auto& child : m_controls) {
             if (passed && child->IsVisible() && child->GetRect().Intersects(rect)) {
                 child->SetUpdate(0, ColorRef());
+                area = CRect::Union(area, onWindow(child.get(), child->GetRect()));
             }
             if (child.get() == control) {
                 passed = true;
             }
         }
     }
-    InvalidateRect(&m_rect, FALSE);
+    if (!area.IsRectEmpty()) {
+        InvalidateRect(&area, FALSE);
+    }
     return 1;
 }
 

@@ -42,13 +42,11 @@ void KeyFuncList::AddItem(const wchar_t* caption, int data, const wchar_t* iconF
             }
         }
     }
-    std::lock_guard<std::recursive_mutex> guard(m_itemLock);
     m_rows.push_back(std::move(row));
 }
 
 void KeyFuncList::ClearList() {
     {
-        std::lock_guard<std::recursive_mutex> guard(m_itemLock);
         m_rows.clear();
         m_selected = -1;
     }
@@ -58,7 +56,6 @@ void KeyFuncList::ClearList() {
 
 void KeyFuncList::SetCurData(int data) {
     {
-        std::lock_guard<std::recursive_mutex> guard(m_itemLock);
         for (size_t i = 0; i < m_rows.size(); ++i) {
             if (m_rows[i].data == data) {
                 m_selected = static_cast<int>(i);
@@ -70,14 +67,12 @@ void KeyFuncList::SetCurData(int data) {
 }
 
 int KeyFuncList::GetCurData() const {
-    std::lock_guard<std::recursive_mutex> guard(m_itemLock);
     return m_selected >= 0 && m_selected < static_cast<int>(m_rows.size())
                ? m_rows[static_cast<size_t>(m_selected)].data
                : 0;
 }
 
 int KeyFuncList::GetItemData(int index) const {
-    std::lock_guard<std::recursive_mutex> guard(m_itemLock);
     return index >= 0 && index < static_cast<int>(m_rows.size())
                ? m_rows[static_cast<size_t>(index)].data
                : 0;
@@ -85,7 +80,6 @@ int KeyFuncList::GetItemData(int index) const {
 
 void KeyFuncList::SetSelectItem(int index) {
     {
-        std::lock_guard<std::recursive_mutex> guard(m_itemLock);
         if (index == m_selected) {
             return;
         }
@@ -95,12 +89,10 @@ void KeyFuncList::SetSelectItem(int index) {
 }
 
 int KeyFuncList::GetSelectItem() const {
-    std::lock_guard<std::recursive_mutex> guard(m_itemLock);
     return m_selected;
 }
 
 int KeyFuncList::SetItemText(int index, const wchar_t* caption) {
-    std::lock_guard<std::recursive_mutex> guard(m_itemLock);
     if (index < 0 || index >= static_cast<int>(m_rows.size())) {
         return 0;
     }
@@ -109,14 +101,12 @@ int KeyFuncList::SetItemText(int index, const wchar_t* caption) {
 }
 
 std::wstring KeyFuncList::GetItemText(int index) const {
-    std::lock_guard<std::recursive_mutex> guard(m_itemLock);
     return index >= 0 && index < static_cast<int>(m_rows.size())
                ? m_rows[static_cast<size_t>(index)].caption
                : std::wstring();
 }
 
 int KeyFuncList::GetItemCount() const {
-    std::lock_guard<std::recursive_mutex> guard(m_itemLock);
     return static_cast<int>(m_rows.size());
 }
 
@@ -128,7 +118,6 @@ CRect KeyFuncList::GetItemRect(int index) const {
 }
 
 bool KeyFuncList::HasIcon(int index) const {
-    std::lock_guard<std::recursive_mutex> guard(m_itemLock);
     return index >= 0 && index < static_cast<int>(m_rows.size()) &&
            m_rows[static_cast<size_t>(index)].icon != nullptr;
 }
@@ -165,10 +154,7 @@ BOOL KeyFuncList::OnControlLButtonDown(UINT, POINT point) {
     if (!m_enabled || !m_rect.PtInRect(point) || m_hover < 0) {
         return FALSE;
     }
-    {
-        std::lock_guard<std::recursive_mutex> guard(m_itemLock);
-        m_selected = m_hover;
-    }
+    { m_selected = m_hover; }
     UpdateControl(TRUE);
     return TRUE;
 }
@@ -214,7 +200,6 @@ void KeyFuncList::Paint(HDC cache) {
     Gdiplus::SolidBrush white(Gdiplus::Color(0xFFFFFFFF));
     Gdiplus::SolidBrush accent(Gdiplus::Color(Manager::GetSelectColor().Value()));
 
-    std::lock_guard<std::recursive_mutex> guard(m_itemLock);
     for (size_t i = 0; i < m_rows.size(); ++i) {
         const Row& row = m_rows[i];
         const int top = static_cast<int>(i) * m_rowHeight;

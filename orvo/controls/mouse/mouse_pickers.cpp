@@ -89,24 +89,20 @@ void DescribeKey(std::vector<Entry>& entries, int keyValue, std::wstring Entry::
 }
 
 // A point inside the control selects the hovered entry; false outside.
-bool SelectHoveredInside(const CRect& control, POINT point, std::recursive_mutex& lock,
-                         int& selected, int hover) {
+bool SelectHoveredInside(const CRect& control, POINT point, int& selected, int hover) {
     if (!control.PtInRect(point)) {
         return false;
     }
-    std::lock_guard<std::recursive_mutex> guard(lock);  // guards selected
     selected = hover;
     return true;
 }
 
 // A release inside the control after a press on an entry selects the hovered one; false
 // outside or when the press fell between entries.
-bool SelectOnRelease(const CRect& control, POINT point, std::recursive_mutex& lock, int& selected,
-                     int hover) {
+bool SelectOnRelease(const CRect& control, POINT point, int& selected, int hover) {
     if (!control.PtInRect(point)) {
         return false;
     }
-    std::lock_guard<std::recursive_mutex> guard(lock);  // guards selected
     if (selected == -1) {
         return false;
     }
@@ -131,7 +127,6 @@ ReporteCtrl::ReporteCtrl(MObject* parent, UINT id, const RECT& rect, int visible
 int ReporteCtrl::AddItem(const wchar_t* text, int keyValue, ColorRef colour) {
     int index = 0;
     {
-        std::lock_guard<std::recursive_mutex> guard(m_itemLock);
         m_entries.push_back(Entry{text != nullptr ? text : L"", keyValue, colour, CRect()});
         index = static_cast<int>(m_entries.size()) - 1;
         Layout();
@@ -142,7 +137,6 @@ int ReporteCtrl::AddItem(const wchar_t* text, int keyValue, ColorRef colour) {
 
 int ReporteCtrl::DeleteAllItems() {
     {
-        std::lock_guard<std::recursive_mutex> guard(m_itemLock);
         m_entries.clear();
         m_selected = -1;
     }
@@ -153,7 +147,6 @@ int ReporteCtrl::DeleteAllItems() {
 
 void ReporteCtrl::SetSelectItem(int index) {
     {
-        std::lock_guard<std::recursive_mutex> guard(m_itemLock);
         if (index == m_selected) {
             return;
         }
@@ -163,13 +156,11 @@ void ReporteCtrl::SetSelectItem(int index) {
 }
 
 int ReporteCtrl::GetSelectItem() const {
-    std::lock_guard<std::recursive_mutex> guard(m_itemLock);
     return m_selected;
 }
 
 void ReporteCtrl::SetSelectItemValue(int keyValue) {
     {
-        std::lock_guard<std::recursive_mutex> guard(m_itemLock);
         for (size_t i = 0; i < m_entries.size(); ++i) {
             if (m_entries[i].keyValue == keyValue) {
                 m_selected = static_cast<int>(i);
@@ -181,18 +172,15 @@ void ReporteCtrl::SetSelectItemValue(int keyValue) {
 }
 
 int ReporteCtrl::GetItemKeyValue(int index) const {
-    std::lock_guard<std::recursive_mutex> guard(m_itemLock);
     return FieldAt(m_entries, index, &Entry::keyValue, 0);
 }
 
 std::wstring ReporteCtrl::GetItemKeyName(int index) const {
-    std::lock_guard<std::recursive_mutex> guard(m_itemLock);
     return FieldAt(m_entries, index, &Entry::text, std::wstring());
 }
 
 void ReporteCtrl::SetItemText(int index, const wchar_t* text) {
     {
-        std::lock_guard<std::recursive_mutex> guard(m_itemLock);
         if (!ReplaceText(m_entries, index, &Entry::text, text)) {
             return;
         }
@@ -206,12 +194,10 @@ void ReporteCtrl::SetScaleValue(float scale) {
 }
 
 int ReporteCtrl::GetItemCount() const {
-    std::lock_guard<std::recursive_mutex> guard(m_itemLock);
     return static_cast<int>(m_entries.size());
 }
 
 CRect ReporteCtrl::GetItemRect(int index) const {
-    std::lock_guard<std::recursive_mutex> guard(m_itemLock);
     return FieldAt(m_entries, index, &Entry::card, CRect());
 }
 
@@ -224,7 +210,6 @@ void ReporteCtrl::Layout() {
 }
 
 int ReporteCtrl::EntryAt(POINT point) const {
-    std::lock_guard<std::recursive_mutex> guard(m_itemLock);
     return NextHover(
         m_entries, [](const Entry& e) { return e.card; }, m_hover, m_rect, point);
 }
@@ -245,7 +230,7 @@ BOOL ReporteCtrl::OnControlLButtonDown(UINT, POINT point) {
     if (!m_enabled) {
         return TRUE;
     }
-    if (m_hover >= 0 && SelectHoveredInside(m_rect, point, m_itemLock, m_selected, m_hover)) {
+    if (m_hover >= 0 && SelectHoveredInside(m_rect, point, m_selected, m_hover)) {
         SendMessageW(kNotifyPressed, static_cast<WPARAM>(m_hover), 0);
     }
     UpdateControl(TRUE);
@@ -256,7 +241,7 @@ BOOL ReporteCtrl::OnControlLButtonUp(UINT, POINT point) {
     if (!m_enabled) {
         return FALSE;
     }
-    if (m_hover >= 0 && SelectHoveredInside(m_rect, point, m_itemLock, m_selected, m_hover)) {
+    if (m_hover >= 0 && SelectHoveredInside(m_rect, point, m_selected, m_hover)) {
         SendMessageW(kNotifyClicked, static_cast<WPARAM>(m_hover), 0);
     }
     UpdateControl(TRUE);
@@ -265,7 +250,6 @@ BOOL ReporteCtrl::OnControlLButtonUp(UINT, POINT point) {
 
 void ReporteCtrl::SetControlRect(const CRect& rect) {
     MPanel::SetControlRect(rect);
-    std::lock_guard<std::recursive_mutex> guard(m_itemLock);
     Layout();
 }
 
@@ -286,7 +270,6 @@ void ReporteCtrl::Paint(HDC cache) {
     format.SetFormatFlags(Gdiplus::StringFormatFlagsNoWrap);
     const Argb accent = Manager::GetSelectColor();
 
-    std::lock_guard<std::recursive_mutex> guard(m_itemLock);
     Layout();
     for (size_t i = 0; i < m_entries.size(); ++i) {
         const Entry& entry = m_entries[i];
@@ -325,7 +308,6 @@ MouseCtrl::MouseCtrl(MObject* parent, UINT id, const RECT& rect, int visible)
 int MouseCtrl::AddItem(const wchar_t* text, int keyValue, int side, POINT pointA, POINT pointB) {
     int index = 0;
     {
-        std::lock_guard<std::recursive_mutex> guard(m_itemLock);
         Entry entry;
         entry.text = text != nullptr ? text : L"";
         entry.keyValue = keyValue;
@@ -342,7 +324,6 @@ int MouseCtrl::AddItem(const wchar_t* text, int keyValue, int side, POINT pointA
 
 int MouseCtrl::DeleteAllItems() {
     {
-        std::lock_guard<std::recursive_mutex> guard(m_itemLock);
         m_entries.clear();
         m_selected = -1;
     }
@@ -353,7 +334,6 @@ int MouseCtrl::DeleteAllItems() {
 
 void MouseCtrl::SetSelectItem(int index) {
     {
-        std::lock_guard<std::recursive_mutex> guard(m_itemLock);
         if (index == m_selected) {
             return;
         }
@@ -363,18 +343,19 @@ void MouseCtrl::SetSelectItem(int index) {
 }
 
 int MouseCtrl::GetSelectItem() const {
-    std::lock_guard<std::recursive_mutex> guard(m_itemLock);
     return m_selected;
 }
 
 int MouseCtrl::GetItemCount() const {
-    std::lock_guard<std::recursive_mutex> guard(m_itemLock);
     return static_cast<int>(m_entries.size());
+}
+
+std::wstring MouseCtrl::GetItemText(int index) const {
+    return FieldAt(m_entries, index, &Entry::text, std::wstring());
 }
 
 void MouseCtrl::SetItemText(int index, const wchar_t* text) {
     {
-        std::lock_guard<std::recursive_mutex> guard(m_itemLock);
         if (!ReplaceText(m_entries, index, &Entry::text, text)) {
             return;
         }
@@ -383,22 +364,17 @@ void MouseCtrl::SetItemText(int index, const wchar_t* text) {
 }
 
 int MouseCtrl::SetItemKeyDesc(int keyValue, const wchar_t* text) {
-    {
-        std::lock_guard<std::recursive_mutex> guard(m_itemLock);
-        DescribeKey(m_entries, keyValue, &Entry::text, text);
-    }
+    { DescribeKey(m_entries, keyValue, &Entry::text, text); }
     UpdateControl(TRUE);
     return 1;
 }
 
 int MouseCtrl::GetItemKeyValue(int index) const {
-    std::lock_guard<std::recursive_mutex> guard(m_itemLock);
     return FieldAt(m_entries, index, &Entry::keyValue, 0);
 }
 
 void MouseCtrl::SetScaleValue(float scale) {
     {
-        std::lock_guard<std::recursive_mutex> guard(m_itemLock);
         m_scale = scale;
         Layout();
     }
@@ -406,8 +382,13 @@ void MouseCtrl::SetScaleValue(float scale) {
 }
 
 CRect MouseCtrl::GetItemRect(int index) const {
-    std::lock_guard<std::recursive_mutex> guard(m_itemLock);
     return FieldAt(m_entries, index, &Entry::label, CRect());
+}
+
+void MouseCtrl::SetLabelWidth(int width) {
+    m_labelWidth = width > 0 ? width : kLabelWidth;
+    Layout();
+    UpdateControl(TRUE);
 }
 
 void MouseCtrl::Layout() {
@@ -421,16 +402,15 @@ void MouseCtrl::Layout() {
         const float by = entry.b.y * s;
         if (entry.side == 1) {
             entry.label = CRect(cut(bx + s), cut(by - kLabelHalfHeight * s),
-                                cut(bx + (kLabelWidth + 1) * s), cut(by + kLabelHalfHeight * s));
+                                cut(bx + (m_labelWidth + 1) * s), cut(by + kLabelHalfHeight * s));
         } else {
-            entry.label = CRect(cut(ax - (kLabelWidth + 1) * s), cut(ay - kLabelHalfHeight * s),
+            entry.label = CRect(cut(ax - (m_labelWidth + 1) * s), cut(ay - kLabelHalfHeight * s),
                                 cut(ax - s), cut(ay + kLabelHalfHeight * s));
         }
     }
 }
 
 int MouseCtrl::EntryAt(POINT point) const {
-    std::lock_guard<std::recursive_mutex> guard(m_itemLock);
     return NextHover(
         m_entries, [](const Entry& e) { return e.label; }, m_hover, m_rect, point);
 }
@@ -451,7 +431,7 @@ BOOL MouseCtrl::OnControlLButtonDown(UINT, POINT point) {
     if (!m_enabled) {
         return TRUE;
     }
-    if (SelectHoveredInside(m_rect, point, m_itemLock, m_selected, m_hover)) {
+    if (SelectHoveredInside(m_rect, point, m_selected, m_hover)) {
         // Between labels the hover is -1: that is what the owner hears.
         SendMessageW(kNotifyPressed, static_cast<WPARAM>(m_hover), 0);
     }
@@ -463,7 +443,7 @@ BOOL MouseCtrl::OnControlLButtonUp(UINT, POINT point) {
     if (!m_enabled) {
         return FALSE;
     }
-    if (SelectOnRelease(m_rect, point, m_itemLock, m_selected, m_hover)) {
+    if (SelectOnRelease(m_rect, point, m_selected, m_hover)) {
         SendMessageW(kNotifyClicked, static_cast<WPARAM>(m_hover), 0);
     }
     UpdateControl(TRUE);
@@ -472,7 +452,6 @@ BOOL MouseCtrl::OnControlLButtonUp(UINT, POINT point) {
 
 void MouseCtrl::SetControlRect(const CRect& rect) {
     MPanel::SetControlRect(rect);
-    std::lock_guard<std::recursive_mutex> guard(m_itemLock);
     Layout();
 }
 
@@ -495,7 +474,6 @@ void MouseCtrl::Paint(HDC cache) {
     Gdiplus::Pen active(ToGdiplus(Manager::GetSelectColor()), 2.0f);
     Gdiplus::SolidBrush darkText(ToGdiplus(kDarkText));
 
-    std::lock_guard<std::recursive_mutex> guard(m_itemLock);
     Layout();
     for (size_t i = 0; i < m_entries.size(); ++i) {
         const Entry& entry = m_entries[i];
@@ -530,7 +508,6 @@ MouseKeyCtrl::MouseKeyCtrl(MObject* parent, UINT id, const RECT& rect, int visib
 int MouseKeyCtrl::AddItem(const wchar_t* name, const wchar_t* description, int keyValue) {
     int index = 0;
     {
-        std::lock_guard<std::recursive_mutex> guard(m_itemLock);
         Entry entry;
         entry.name = name != nullptr ? name : L"";
         entry.description = description != nullptr ? description : L"";
@@ -545,7 +522,6 @@ int MouseKeyCtrl::AddItem(const wchar_t* name, const wchar_t* description, int k
 
 int MouseKeyCtrl::DeleteAllItems() {
     {
-        std::lock_guard<std::recursive_mutex> guard(m_itemLock);
         m_entries.clear();
         m_selected = -1;
     }
@@ -556,7 +532,6 @@ int MouseKeyCtrl::DeleteAllItems() {
 
 void MouseKeyCtrl::SetSelectItem(int index) {
     {
-        std::lock_guard<std::recursive_mutex> guard(m_itemLock);
         if (index == m_selected) {
             return;
         }
@@ -566,28 +541,23 @@ void MouseKeyCtrl::SetSelectItem(int index) {
 }
 
 int MouseKeyCtrl::GetSelectItem() const {
-    std::lock_guard<std::recursive_mutex> guard(m_itemLock);
     return m_selected;
 }
 
 int MouseKeyCtrl::GetItemCount() const {
-    std::lock_guard<std::recursive_mutex> guard(m_itemLock);
     return static_cast<int>(m_entries.size());
 }
 
 int MouseKeyCtrl::GetItemKeyValue(int index) const {
-    std::lock_guard<std::recursive_mutex> guard(m_itemLock);
     return FieldAt(m_entries, index, &Entry::keyValue, 0);
 }
 
 std::wstring MouseKeyCtrl::GetItemKeyName(int index) const {
-    std::lock_guard<std::recursive_mutex> guard(m_itemLock);
     return FieldAt(m_entries, index, &Entry::name, std::wstring());
 }
 
 void MouseKeyCtrl::SetItemText(int index, const wchar_t* name) {
     {
-        std::lock_guard<std::recursive_mutex> guard(m_itemLock);
         if (!ReplaceText(m_entries, index, &Entry::name, name)) {
             return;
         }
@@ -596,17 +566,13 @@ void MouseKeyCtrl::SetItemText(int index, const wchar_t* name) {
 }
 
 int MouseKeyCtrl::SetItemKeyDesc(int keyValue, const wchar_t* description) {
-    {
-        std::lock_guard<std::recursive_mutex> guard(m_itemLock);
-        DescribeKey(m_entries, keyValue, &Entry::description, description);
-    }
+    { DescribeKey(m_entries, keyValue, &Entry::description, description); }
     UpdateControl(TRUE);
     return 1;
 }
 
 void MouseKeyCtrl::SetScaleValue(float scale) {
     {
-        std::lock_guard<std::recursive_mutex> guard(m_itemLock);
         m_scale = scale;
         Layout();
     }
@@ -614,7 +580,6 @@ void MouseKeyCtrl::SetScaleValue(float scale) {
 }
 
 CRect MouseKeyCtrl::GetItemRect(int index) const {
-    std::lock_guard<std::recursive_mutex> guard(m_itemLock);
     return FieldAt(m_entries, index, &Entry::row, CRect());
 }
 
@@ -631,7 +596,6 @@ void MouseKeyCtrl::Layout() {
 }
 
 int MouseKeyCtrl::EntryAt(POINT point) const {
-    std::lock_guard<std::recursive_mutex> guard(m_itemLock);
     return NextHover(
         m_entries, [](const Entry& e) { return e.row; }, m_hover, m_rect, point);
 }
@@ -649,7 +613,6 @@ BOOL MouseKeyCtrl::OnControlMouseMove(UINT, POINT point) {
         std::wstring description;
         CRect row;
         {
-            std::lock_guard<std::recursive_mutex> guard(m_itemLock);
             description = m_entries[static_cast<size_t>(hover)].description;
             row = m_entries[static_cast<size_t>(hover)].row;
         }
@@ -670,7 +633,7 @@ BOOL MouseKeyCtrl::OnControlLButtonDown(UINT, POINT point) {
     if (!m_enabled) {
         return TRUE;
     }
-    if (SelectHoveredInside(m_rect, point, m_itemLock, m_selected, m_hover)) {
+    if (SelectHoveredInside(m_rect, point, m_selected, m_hover)) {
         SendMessageW(kNotifyPressed, static_cast<WPARAM>(m_hover), 0);
     }
     UpdateControl(TRUE);
@@ -681,7 +644,7 @@ BOOL MouseKeyCtrl::OnControlLButtonUp(UINT, POINT point) {
     if (!m_enabled) {
         return FALSE;
     }
-    if (SelectOnRelease(m_rect, point, m_itemLock, m_selected, m_hover)) {
+    if (SelectOnRelease(m_rect, point, m_selected, m_hover)) {
         SendMessageW(kNotifyClicked, static_cast<WPARAM>(m_hover), 0);
     }
     UpdateControl(TRUE);
@@ -690,7 +653,6 @@ BOOL MouseKeyCtrl::OnControlLButtonUp(UINT, POINT point) {
 
 void MouseKeyCtrl::SetControlRect(const CRect& rect) {
     MPanel::SetControlRect(rect);
-    std::lock_guard<std::recursive_mutex> guard(m_itemLock);
     Layout();
 }
 
@@ -706,7 +668,6 @@ void MouseKeyCtrl::Paint(HDC cache) {
     const UINT format = DT_SINGLELINE | DT_END_ELLIPSIS | DT_VCENTER | DT_LEFT | DT_NOPREFIX;
     const ColorRef text = m_textColor.ToColorRef();
 
-    std::lock_guard<std::recursive_mutex> guard(m_itemLock);
     Layout();
     for (size_t i = 0; i < m_entries.size(); ++i) {
         const Entry& entry = m_entries[i];

@@ -525,7 +525,6 @@ CTabCtrl1::CTabCtrl1(MObject* parent, UINT id, const RECT& rect, int visible, in
 int CTabCtrl1::AddItem(const wchar_t* text, int value, MControl* page) {
     int index = 0;
     {
-        std::lock_guard<std::recursive_mutex> guard(m_itemLock);
         Item item;
         item.text = text != nullptr ? text : L"";
         item.value = value;
@@ -539,7 +538,6 @@ int CTabCtrl1::AddItem(const wchar_t* text, int value, MControl* page) {
 
 void CTabCtrl1::ClearList() {
     {
-        std::lock_guard<std::recursive_mutex> guard(m_itemLock);
         m_items.clear();
         m_hover = -1;
         m_selected = -1;
@@ -551,7 +549,6 @@ void CTabCtrl1::SetSelectItem(int index) {
     std::vector<MControl*> pages;
     MControl* shown = nullptr;
     {
-        std::lock_guard<std::recursive_mutex> guard(m_itemLock);
         if (index < -1 || index >= static_cast<int>(m_items.size())) {
             return;
         }
@@ -575,13 +572,11 @@ void CTabCtrl1::SetSelectItem(int index) {
 }
 
 int CTabCtrl1::GetSelectItem() const {
-    std::lock_guard<std::recursive_mutex> guard(m_itemLock);
     return m_selected;
 }
 
 void CTabCtrl1::SetItemText(int index, const wchar_t* text) {
     {
-        std::lock_guard<std::recursive_mutex> guard(m_itemLock);
         if (index < 0 || index >= static_cast<int>(m_items.size())) {
             return;
         }
@@ -591,7 +586,6 @@ void CTabCtrl1::SetItemText(int index, const wchar_t* text) {
 }
 
 int CTabCtrl1::GetItemCount() const {
-    std::lock_guard<std::recursive_mutex> guard(m_itemLock);
     return static_cast<int>(m_items.size());
 }
 
@@ -599,7 +593,6 @@ int CTabCtrl1::RowAt(POINT point) const {
     if (!m_rect.PtInRect(point) || m_rowHeight <= 0) {
         return -1;
     }
-    std::lock_guard<std::recursive_mutex> guard(m_itemLock);
     const int row = (point.y - m_rect.top) / m_rowHeight;
     return row < static_cast<int>(m_items.size()) ? row : -1;
 }
@@ -608,7 +601,6 @@ BOOL CTabCtrl1::OnControlMouseMove(UINT, POINT point) {
     const int row = RowAt(point);
     bool changed = false;
     {
-        std::lock_guard<std::recursive_mutex> guard(m_itemLock);
         changed = row != m_hover;
         m_hover = row;
     }
@@ -627,10 +619,7 @@ BOOL CTabCtrl1::OnControlLButtonUp(UINT, POINT point) {
         return FALSE;
     }
     int hover = -1;
-    {
-        std::lock_guard<std::recursive_mutex> guard(m_itemLock);
-        hover = m_hover;
-    }
+    { hover = m_hover; }
     if (hover < 0) {
         return FALSE;
     }
@@ -652,7 +641,6 @@ void CTabCtrl1::Paint(HDC cache) {
     format.SetLineAlignment(Gdiplus::StringAlignmentCenter);
     format.SetFormatFlags(Gdiplus::StringFormatFlagsNoWrap);
     Gdiplus::SolidBrush accent(Gdiplus::Color(Manager::GetSelectColor().Value()));
-    std::lock_guard<std::recursive_mutex> guard(m_itemLock);
     const int width = m_rect.Width();
     for (size_t i = 0; i < m_items.size(); ++i) {
         Item& item = m_items[i];

@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -99,7 +98,6 @@ protected:
     Argb SlotTextColor(int slot) const;
     void SetState(int state);
 
-    std::recursive_mutex m_itemLock;  // guards m_items
     std::vector<std::unique_ptr<ComboItem>> m_items;
     int m_curSel = -1;
     int m_state = kNormal;

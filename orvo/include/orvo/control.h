@@ -43,6 +43,17 @@ ORVO_API extern const wchar_t* const kCursorHelp;    // "help"
 
 class MemoryCanvas;
 
+// A repaint request of a control, as made on any thread and run on the UI thread: the
+// control's whole rectangle (read there, never on the requesting thread) or a given one.
+struct UpdateRequest {
+    enum class Kind { kWholeControl, kAnimation, kRectangle };
+    Kind kind = Kind::kWholeControl;
+    CRect rect;            // kRectangle only
+    int redraw = 1;        // the cache is redrawn, not only copied again
+    int evenIfHidden = 0;  // requested although the control is hidden
+    int animate = 0;       // kAnimation only: the animating flag becomes this
+};
+
 // An off-screen 32-bit bitmap selected into its own memory DC.
 class ORVO_API ControlBitmapCache {
 public:
@@ -223,11 +234,16 @@ public:
     // Registers the control with its manager's animation tick.
     void AddMTimer();
 
-    // Repaint requests to the owner. From a thread other than the window's they are queued
-    // and run by the UI thread; these are the only calls other threads may make on a control.
+    // Repaint requests to the owner. The thread rule of the toolkit: controls are created,
+    // changed and painted on the UI thread. A worker may call the setters a control's header
+    // marks as worker-callable (they change data under the control's item lock) and these
+    // repaint requests, which are the one thread-safe call: on another thread they read
+    // nothing of the control and are queued for the UI thread, which applies them.
     void UpdateControl(int redraw = TRUE, int evenIfHidden = FALSE);
     void UpdateAControl(int animate, int evenIfHidden = FALSE);
     void UpdateControl(const RECT& rect, int evenIfHidden, int redraw);
+    // Applies a request on the UI thread (the manager runs the queued ones).
+    void RunUpdateRequest(const UpdateRequest& request);
     // Notifies the owner: its OnBaseMessage(id, code, wParam, lParam).
     long SendMessageW(UINT code, WPARAM wParam = 0, LPARAM lParam = 0);
 
@@ -276,6 +292,9 @@ protected:
     HCURSOR m_cursor = nullptr;  // not owned: a shared system cursor
 
 private:
+    static void ReleaseCachesOfHiddenPage(MControl& control);
+    // True when the request was queued for the UI thread (this is another thread).
+    bool QueuedForUiThread(const UpdateRequest& request);
     void RequestRepaint(const RECT& rect, int redraw);
     MControl* ScanFocusable(bool forward);
     void WakeTickIfShown();

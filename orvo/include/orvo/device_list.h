@@ -88,18 +88,25 @@ private:
     struct DeviceRecord;
     DeviceRecord* FirstOfType(int type) const;  // the item lock is held
     void LayOutCards();                         // the item lock is held
-    void DrawCards(Gdiplus::Graphics& graphics);
-    static std::unique_ptr<Gdiplus::Image> LoadSkinPicture(const wchar_t* fileName);
+    // Every card, or only card `only`.
+    void DrawCards(Gdiplus::Graphics& graphics, int only = -1);
+    // A hover moved from one card to another: only those two are drawn again in the cache,
+    // over the pixels that were under them (kept in the animation cache when the cache was
+    // drawn), and only their places are repainted. False when the cache cannot serve.
+    bool RedrawCardsInCache(int first, int second);
+    // A skin picture from the manager's image cache, shared with every control that names
+    // it; null without a manager or a file.
+    Gdiplus::Image* SkinPicture(const wchar_t* fileName);
 
     mutable std::mutex m_itemLock;  // guards m_devices, m_hover, m_selected, m_wiredText,
                                     // m_wirelessText and the pictures below
     std::vector<std::unique_ptr<DeviceRecord>> m_devices;
     int m_hover = -1;
     int m_selected = 0;
-    std::unique_ptr<Gdiplus::Image> m_batteryBackground;
-    std::unique_ptr<Gdiplus::Image> m_levelImage;
-    std::unique_ptr<Gdiplus::Image> m_chargingImage;
-    std::unique_ptr<Gdiplus::Image> m_modeImage;
+    Gdiplus::Image* m_batteryBackground = nullptr;  // not owned: the manager's image cache
+    Gdiplus::Image* m_levelImage = nullptr;         // not owned: the manager's image cache
+    Gdiplus::Image* m_chargingImage = nullptr;      // not owned: the manager's image cache
+    Gdiplus::Image* m_modeImage = nullptr;          // not owned: the manager's image cache
     int m_modeFrameWidth = 0;
     std::wstring m_wiredText;
     std::wstring m_wirelessText;

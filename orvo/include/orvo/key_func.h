@@ -4,7 +4,6 @@
 #include <gdiplus.h>
 
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -62,7 +61,6 @@ private:
     int RowAt(POINT point) const;
     void Paint(HDC cache);
 
-    mutable std::recursive_mutex m_itemLock;  // guards m_rows, m_selected
     std::vector<Row> m_rows;
     int m_hover = -1;
     int m_selected = -1;

@@ -4,7 +4,6 @@
 #include <gdiplus.h>
 
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -132,7 +131,6 @@ protected:
     bool Select(int index);
     HBITMAP MakeDragBitmap();
 
-    std::recursive_mutex m_rowLock;  // guards m_rows
     std::vector<std::unique_ptr<ListRow>> m_rows;
     int m_hover = -1;
     int m_selected = -1;

@@ -3,7 +3,6 @@
 #include <windows.h>
 #include <gdiplus.h>
 
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -59,7 +58,6 @@ private:
     int EntryAt(POINT point) const;
     void Paint(HDC cache);
 
-    mutable std::recursive_mutex m_itemLock;  // guards m_entries, m_selected
     std::vector<Entry> m_entries;
     int m_hover = -1;
     int m_selected = -1;
@@ -82,10 +80,15 @@ public:
     int GetSelectItem() const;
     int GetItemCount() const;
     void SetItemText(int index, const wchar_t* text);
+    // "" out of range.
+    std::wstring GetItemText(int index) const;
     // The text of the first entry with that key value; repaints in any case. Returns 1.
     int SetItemKeyDesc(int keyValue, const wchar_t* text);
     int GetItemKeyValue(int index) const;
     void SetScaleValue(float scale);
+    // The width of the call-out labels before scaling (kLabelWidth unless set); a caller
+    // that widens them leaves room beside the picture.
+    void SetLabelWidth(int width);
     // An entry's label relative to the control (empty out of range).
     CRect GetItemRect(int index) const;
 
@@ -113,11 +116,11 @@ private:
     int EntryAt(POINT point) const;
     void Paint(HDC cache);
 
-    mutable std::recursive_mutex m_itemLock;  // guards m_entries, m_selected
     std::vector<Entry> m_entries;
     int m_hover = -1;
     int m_selected = -1;
     float m_scale = 1.0f;
+    int m_labelWidth = kLabelWidth;
 };
 
 // The mouse's buttons as rows with the button's name and its current function; the hovered
@@ -162,7 +165,6 @@ private:
     int EntryAt(POINT point) const;
     void Paint(HDC cache);
 
-    mutable std::recursive_mutex m_itemLock;  // guards m_entries, m_selected
     std::vector<Entry> m_entries;
     int m_hover = -1;
     int m_selected = -1;

@@ -78,7 +78,8 @@ public:
 
     // The requester and every later visible control over rect are repainted.
     long OnControlUpdate(const RECT& rect, int redraw, MControl* control);
-    // Both deliver synchronously to the host window.
+    // SendMessageW delivers synchronously to the host window; PostMessageW queues the
+    // message for its thread and returns at once (1 when queued, 0 without a window).
     LRESULT SendMessageW(UINT msg, WPARAM wParam, LPARAM lParam);
     LRESULT PostMessageW(UINT msg, WPARAM wParam, LPARAM lParam);
 
@@ -141,11 +142,12 @@ public:
     static UINT TickMessage();
     static UINT UpdateRequestMessage();
 
-    // True on the thread of the window (or before there is one): the only thread that may
-    // touch controls.
+    // True on the thread of the window (before there is one, on the thread that made the
+    // manager): the only thread that may touch controls.
     bool IsUiThread() const;
-    // A repaint request made on another thread, run by the UI thread.
-    void RequestControlUpdate(MControl* control, const RECT& rect, int redraw);
+    // A repaint request made on another thread, run by the UI thread (once the window
+    // exists).
+    void RequestControlUpdate(MControl* control, const UpdateRequest& request);
 
     // A caret for drawn edit controls.
     void ShowCaret(bool on);
@@ -290,8 +292,7 @@ private:
 
     struct PendingUpdate {
         MControl* control;  // not owned
-        CRect rect;
-        int redraw;
+        UpdateRequest request;
     };
 
     bool IsWindowShowingTicks() const;
@@ -307,6 +308,8 @@ private:
     MShadow* EnsureShadow();
     void DeleteControls(std::vector<std::unique_ptr<MControl>> controls);
     void DrawBackground(Gdiplus::Graphics& graphics, int width, int height);
+    // The background of a plain window, over the update rectangle of the kept frame only.
+    void DrawPlainBackground(HDC hdc, int width, int height, const CRect& update);
     void DrawOverlay(HDC hdc);
     void InvalidateOverlay();
     bool EnsureTooltipWindow();
@@ -329,6 +332,10 @@ private:
     std::unique_ptr<Gdiplus::Image> m_backImage;
     // The frame a plain window is painted into, kept between paints (UI thread only).
     ControlBitmapCache m_paintBuffer;
+    // The frame's border and body pixels as the GDI+ fill of the two colours gives them.
+    bool m_backgroundPixelsKnown = false;
+    uint32_t m_backgroundBorderPixel = 0;
+    uint32_t m_backgroundFillPixel = 0;
     int m_backImageWidth = 0;
     int m_backImageHeight = 0;
     int m_backMode = 0;
@@ -348,6 +355,7 @@ private:
     std::atomic<HWND> m_tickWindow{nullptr};  // where the timer thread posts its tick
     std::atomic<bool> m_tickPosted{false};    // a tick message waits in the queue
     std::atomic<DWORD> m_uiThread{0};         // the window's thread, read by any thread
+    const DWORD m_creatorThread;              // the UI thread until the window exists
     UINT m_tickPeriodMs = 0;                  // 0: no tick asked for
     UINT m_tickRequestId = 0;                 // the id SetMTimer returned
     unsigned long long m_ticksRun = 0;

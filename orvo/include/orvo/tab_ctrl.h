@@ -3,7 +3,6 @@
 #include <windows.h>
 #include <gdiplus.h>
 
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -157,7 +156,6 @@ private:
     int RowAt(POINT point) const;
     void Paint(HDC cache);
 
-    mutable std::recursive_mutex m_itemLock;  // guards m_items, m_hover, m_selected
     std::vector<Item> m_items;
     int m_hover = -1;
     int m_selected = -1;

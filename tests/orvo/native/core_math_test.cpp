@@ -119,6 +119,37 @@ TEST(CoreMathTest, LayeredPixelsAreClearedAndMadeOpaqueBottomUp) {
     ClearPixels(bits.data(), 0, 0, Box{0, 0, 4, 3});
 }
 
+// The plain window's background is written straight into the frame: only the update
+// rectangle changes, and the one-pixel border stays on the window's edge whatever part of
+// it is repainted.
+TEST(CoreMathTest, FrameFillWritesOnlyTheUpdateRectangle) {
+    constexpr int kWidth = 5;
+    constexpr int kHeight = 4;
+    constexpr uint32_t kOld = 0x11223344u;
+    constexpr uint32_t kBorder = 0xFEFF4B00u;
+    constexpr uint32_t kFill = 0xFE060606u;
+    std::vector<uint32_t> bits(kWidth * kHeight, kOld);
+    // Client (x, y) lives at DIB row height - 1 - y.
+    const auto at = [&](int x, int y) { return bits[(kHeight - 1 - y) * kWidth + x]; };
+    FillFrame(bits.data(), kWidth, kHeight, Box{0, 0, 2, 2}, kBorder, kFill);
+    EXPECT_EQ(at(0, 0), kBorder);
+    EXPECT_EQ(at(1, 0), kBorder);
+    EXPECT_EQ(at(0, 1), kBorder);
+    EXPECT_EQ(at(1, 1), kFill);
+    EXPECT_EQ(at(2, 1), kOld);
+    EXPECT_EQ(at(1, 2), kOld);
+
+    FillFrame(bits.data(), kWidth, kHeight, Box{3, 2, 50, 50}, kBorder, kFill);
+    EXPECT_EQ(at(3, 2), kFill);
+    EXPECT_EQ(at(4, 2), kBorder);
+    EXPECT_EQ(at(3, 3), kBorder);
+    EXPECT_EQ(at(2, 3), kOld);
+
+    FillFrame(nullptr, kWidth, kHeight, Box{0, 0, 5, 4}, kBorder, kFill);
+    FillFrame(bits.data(), kWidth, kHeight, Box{4, 4, 2, 2}, kBorder, kFill);
+    EXPECT_EQ(at(4, 3), kBorder);
+}
+
 // The two colour orders meet only through these conversions: a swapped red and blue is the
 // fault they exist to prevent.
 TEST(CoreMathTest, PlatformAndToolkitColoursConvertChannelByChannel) {
