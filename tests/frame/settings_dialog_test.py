@@ -183,6 +183,13 @@ def settings_group(setup, cases, screenshots):
                 opened = open_settings(window, failures)
                 if opened is not None:
                     dialog.append(opened)
+                    state = window.wait_for_state(lambda s: s["dialog"] == "SettingDlg")
+                    if state is None:
+                        failures.append("the state file does not name the dialog: dialog="
+                                        f"{window.state().get('dialog')!r}")
+                    elif state.get("dialog.value.42") != "0":
+                        failures.append("42 should be clear: dialog.value.42="
+                                        f"{state.get('dialog.value.42')!r}")
                     if screenshots:
                         opened.screenshot(os.path.join(screenshots, "settings_1033.png"))
 
@@ -260,6 +267,9 @@ def settings_group(setup, cases, screenshots):
                 dialog[0].click("close")
                 if not wait_for(lambda: not support.window_shown(SETTINGS_TITLE), 10):
                     failures.append("the dialog still shows after its close button")
+                if window.wait_for_state(lambda s: s["dialog"] == "") is None:
+                    failures.append("the state file still names a dialog: dialog="
+                                    f"{window.state().get('dialog')!r}")
                 if not window.running():
                     failures.append("the program ended with the dialog")
 
