@@ -39,11 +39,11 @@ MainWindowUpdates::MainWindowUpdates(HWND window, DeviceWorker& worker,
       m_transport(std::make_unique<WinInetTransport>(window)) {
     FirmwareUpdateHost& host = *this;
     FirmwarePromptUi& ui = *this;
-    m_jobs = std::make_unique<FirmwareUpdateJobs>(UpdateServerFromEnvironment(softwareBase),
-                                                  GetDataDirectory() + L"temp\\", *m_transport,
-                                                  host);
-    m_prompts = std::make_unique<FirmwarePrompts>(
-        ui, [](int number) { return GetLanguageText(number); });
+    m_jobs =
+        std::make_unique<FirmwareUpdateJobs>(UpdateServerFromEnvironment(softwareBase),
+                                             GetDataDirectory() + L"temp\\", *m_transport, host);
+    m_prompts =
+        std::make_unique<FirmwarePrompts>(ui, [](int number) { return GetLanguageText(number); });
 }
 
 MainWindowUpdates::~MainWindowUpdates() = default;
@@ -116,8 +116,8 @@ void MainWindowUpdates::StartFlash(FirmwareTarget target) {
     if ((deviceType == 101 || deviceType == 102) &&
         devices.IsDevicePresent(dongle ? kDongleProductId : kMouseProductId)) {
         UpgradeDlg flashing;
-        flashing.DoModal(m_window, BurnToolCommandLine(Orvo::Manager::GetProgramDirectory(),
-                                                       dongle, package.wstring()));
+        flashing.DoModal(m_window, BurnToolCommandLine(Orvo::Manager::GetProgramDirectory(), dongle,
+                                                       package.wstring()));
     }
     m_worker.Connection().SetUpgrading(false);
     if (target == FirmwareTarget::kDongle) {

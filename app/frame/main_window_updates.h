@@ -50,7 +50,7 @@ private:
     void QueueUiJob(int jobCode) override;
     void StartFlash(FirmwareTarget target) override;
 
-    HWND m_window;          // not owned
+    HWND m_window;           // not owned
     DeviceWorker& m_worker;  // not owned
     std::function<void(int)> m_queueJob;
     std::unique_ptr<WinInetTransport> m_transport;

@@ -103,8 +103,7 @@ bool ReadAutorunValue(std::wstring& command) {
     DWORD size = sizeof(buffer) - sizeof(wchar_t);
     DWORD type = 0;
     const bool present = RegQueryValueExW(key, Orvo::Manager::GetDeviceName(), nullptr, &type,
-                                          reinterpret_cast<BYTE*>(buffer),
-                                          &size) == ERROR_SUCCESS;
+                                          reinterpret_cast<BYTE*>(buffer), &size) == ERROR_SUCCESS;
     RegCloseKey(key);
     if (present) {
         command = buffer;

@@ -96,7 +96,8 @@ void UseLanguageFont(Orvo::MControlFont& control) {
 }
 
 template <typename Control>
-Control* CreateOnDialog(Orvo::MDialog& dialog, const wchar_t* className, UINT id, const RECT& rect) {
+Control* CreateOnDialog(Orvo::MDialog& dialog, const wchar_t* className, UINT id,
+                        const RECT& rect) {
     return dynamic_cast<Control*>(dialog.CreateControl(className, id, rect, L"", 1, 1));
 }
 
@@ -150,15 +151,15 @@ void SettingDlg::InitUI(const Orvo::CRect& client) {
     SetCaptionRect(Orvo::CRect(1, 1, width - 1, 51));
 
     if (auto* caption = CreateOnDialog<Orvo::MPicture>(*this, L"MPicture", kCaptionId,
-                                               Orvo::CRect(1, 1, width - 1, 51))) {
+                                                       Orvo::CRect(1, 1, width - 1, 51))) {
         caption->SetImage(L"img_caption.png", 1);
     }
-    if (auto* close = CreateOnDialog<Orvo::CImageButton>(*this, L"CImageButton", kCloseId,
-                                                 Orvo::CRect(width - 40, 10, width - 10, 40))) {
+    if (auto* close = CreateOnDialog<Orvo::CImageButton>(
+            *this, L"CImageButton", kCloseId, Orvo::CRect(width - 40, 10, width - 10, 40))) {
         close->SetImage(L"sysbtn_close.png", 4);
     }
     if (auto* title = CreateOnDialog<Orvo::MText>(*this, L"MText", kTitleId,
-                                          Orvo::CRect(20, 10, width - 50, 40))) {
+                                                  Orvo::CRect(20, 10, width - 50, 40))) {
         UseLanguageFont(*title);
         title->SetFontWidth(16);
         title->SetTextColor(kWhite);
@@ -166,15 +167,15 @@ void SettingDlg::InitUI(const Orvo::CRect& client) {
         m_textLabels.emplace_back(title, kTitleText);
     }
     if (auto* separator = CreateOnDialog<Orvo::CRoundArea>(*this, L"CRoundArea", kSeparatorId,
-                                                   Orvo::CRect(201, 50, 202, height))) {
+                                                           Orvo::CRect(201, 50, 202, height))) {
         separator->SetColor(kSeparatorColour);
     }
     auto* firstPage = CreateOnDialog<Orvo::MTabLayout>(*this, L"MTabLayout", kFirstPageId,
-                                               Orvo::CRect(202, 50, width, height));
+                                                       Orvo::CRect(202, 50, width, height));
     auto* secondPage = CreateOnDialog<Orvo::MTabLayout>(*this, L"MTabLayout", kSecondPageId,
-                                                Orvo::CRect(202, 50, width, height));
+                                                        Orvo::CRect(202, 50, width, height));
     m_pageTabs = CreateOnDialog<Orvo::CTabCtrl1>(*this, L"CTabCtrl1", kPageTabsId,
-                                         Orvo::CRect(1, 100, 201, height));
+                                                 Orvo::CRect(1, 100, 201, height));
     if (m_pageTabs != nullptr) {
         UseLanguageFont(*m_pageTabs);
         m_pageTabs->AddItem(GetLanguageText(kFirstPageText).c_str(), 0, firstPage);
@@ -191,8 +192,7 @@ void SettingDlg::InitUI(const Orvo::CRect& client) {
     m_registration = std::make_unique<OpenDialogRegistration>(*this);
 }
 
-Orvo::MText* SettingDlg::AddLabel(Orvo::MControl& page, UINT id, const RECT& rect,
-                                  int textNumber) {
+Orvo::MText* SettingDlg::AddLabel(Orvo::MControl& page, UINT id, const RECT& rect, int textNumber) {
     auto* label = CreateOn<Orvo::MText>(page, L"MText", id, rect);
     if (label != nullptr) {
         UseLanguageFont(*label);
@@ -222,8 +222,8 @@ Orvo::CCheckButton* SettingDlg::AddCheckBox(Orvo::MControl& page, UINT id, const
 
 void SettingDlg::CreateFirstPage(Orvo::MControl& page) {
     AddLabel(page, kLanguageLabelId, Orvo::CRect(230, 110, 320, 140), kLanguageText);
-    m_languageList =
-        CreateOn<Orvo::MComboBox>(page, L"MComboBox", kLanguageListId, Orvo::CRect(330, 110, 530, 140));
+    m_languageList = CreateOn<Orvo::MComboBox>(page, L"MComboBox", kLanguageListId,
+                                               Orvo::CRect(330, 110, 530, 140));
     if (m_languageList != nullptr) {
         // Each language is named in its own script: the Chinese font covers both.
         m_languageList->SetFontName(LanguageFontName(2052).c_str());
@@ -236,18 +236,18 @@ void SettingDlg::CreateFirstPage(Orvo::MControl& page) {
     }
 
     AddLabel(page, kStartLabelId, Orvo::CRect(230, 170, 320, 200), kStartText);
-    if (auto* panel = CreateOn<Orvo::CArea>(page, L"CArea", kStartPanelId,
-                                            Orvo::CRect(330, 165, 780, 245))) {
+    if (auto* panel =
+            CreateOn<Orvo::CArea>(page, L"CArea", kStartPanelId, Orvo::CRect(330, 165, 780, 245))) {
         panel->SetTransparent(0, 0, Orvo::ColorRef(0));
     }
     m_startWithWindows = AddCheckBox(page, kStartWithWindowsId, Orvo::CRect(330, 170, 760, 200),
                                      kStartWithWindowsText);
-    m_startMinimised = AddCheckBox(page, kStartMinimisedId, Orvo::CRect(360, 210, 760, 240),
-                                   kStartMinimisedText);
+    m_startMinimised =
+        AddCheckBox(page, kStartMinimisedId, Orvo::CRect(360, 210, 760, 240), kStartMinimisedText);
 
     AddLabel(page, kOptionLabelId, Orvo::CRect(230, 270, 320, 300), kCloseLabelText);
-    if (auto* panel = CreateOn<Orvo::CArea>(page, L"CArea", kClosePanelId,
-                                            Orvo::CRect(330, 265, 780, 305))) {
+    if (auto* panel =
+            CreateOn<Orvo::CArea>(page, L"CArea", kClosePanelId, Orvo::CRect(330, 265, 780, 305))) {
         panel->SetTransparent(0, 0, Orvo::ColorRef(0));
     }
     const struct {
@@ -273,18 +273,18 @@ void SettingDlg::CreateFirstPage(Orvo::MControl& page) {
     }
 
     AddLabel(page, kOptionLabelId, Orvo::CRect(230, 330, 320, 360), kUpdatesLabelText);
-    m_automaticChecks = AddCheckBox(page, kCloseHidesId, Orvo::CRect(330, 330, 760, 360),
-                                    kAutomaticChecksText);
+    m_automaticChecks =
+        AddCheckBox(page, kCloseHidesId, Orvo::CRect(330, 330, 760, 360), kAutomaticChecksText);
     m_lowBatteryNotice = AddCheckBox(page, kLowBatteryNoticeId, Orvo::CRect(330, 370, 760, 400),
                                      kLowBatteryNoticeText);
 
-    m_newVersionLabel = AddLabel(page, kNewVersionLabelId, Orvo::CRect(230, 425, 420, 455),
-                                 kNewVersionText);
+    m_newVersionLabel =
+        AddLabel(page, kNewVersionLabelId, Orvo::CRect(230, 425, 420, 455), kNewVersionText);
     if (auto* version = AddLabel(page, kVersionId, Orvo::CRect(420, 425, 520, 455), 0)) {
         version->SetControlTitle((L"v" + m_currentVersion).c_str());
     }
-    m_checkButton = CreateOn<Orvo::MButton>(page, L"MButton", kCheckVersionId,
-                                            Orvo::CRect(530, 420, 690, 460));
+    m_checkButton =
+        CreateOn<Orvo::MButton>(page, L"MButton", kCheckVersionId, Orvo::CRect(530, 420, 690, 460));
     if (m_checkButton != nullptr) {
         UseLanguageFont(*m_checkButton);
         m_checkButton->SetFontWidth(kTextSize);
@@ -308,9 +308,9 @@ void SettingDlg::CreateSecondPage(Orvo::MControl& page) {
                  {kQuestionsLinkId, kQuestionsText}};
     int left = x;
     for (const auto& link : links) {
-        auto* button = CreateOn<Orvo::CTextButton>(page, L"CTextButton", link.id,
-                                                   Orvo::CRect(left, kHeight - 120, left + 120,
-                                                               kHeight - 90));
+        auto* button =
+            CreateOn<Orvo::CTextButton>(page, L"CTextButton", link.id,
+                                        Orvo::CRect(left, kHeight - 120, left + 120, kHeight - 90));
         if (button != nullptr) {
             UseLanguageFont(*button);
             button->SetFontWidth(kTextSize);
@@ -319,9 +319,9 @@ void SettingDlg::CreateSecondPage(Orvo::MControl& page) {
         }
         left += 120;
     }
-    if (auto* copyright = AddLabel(page, kCopyrightId,
-                                   Orvo::CRect(x - 45, kHeight - 60, x + 505, kHeight - 30),
-                                   kCopyrightText)) {
+    if (auto* copyright =
+            AddLabel(page, kCopyrightId, Orvo::CRect(x - 45, kHeight - 60, x + 505, kHeight - 30),
+                     kCopyrightText)) {
         copyright->SetAlignment(kCentred, kMiddle);
     }
 }
@@ -542,8 +542,8 @@ void SettingDlg::OnInstallerReady() {
         std::lock_guard<std::mutex> guard(m_jobLock);
         installer = m_installer;
     }
-    const auto started = reinterpret_cast<INT_PTR>(ShellExecuteW(
-        m_hWnd, L"runas", installer.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+    const auto started = reinterpret_cast<INT_PTR>(
+        ShellExecuteW(m_hWnd, L"runas", installer.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
     if (started > 32) {
         // The main window removes its tray icon and ends the program, as for any installer.
         ::SendMessageW(m_parent, kEndApplicationMessage, 0, kEndApplicationParam);

@@ -148,8 +148,8 @@ UnpackReport UnpackPackage(const fs::path& archive, const fs::path& folder,
         }
         const std::string name(rawName, std::min<size_t>(info.size_filename, sizeof rawName - 1));
         const bool isWanted = std::find(wanted.begin(), wanted.end(), name) != wanted.end() &&
-                              std::find(report.extracted.begin(), report.extracted.end(),
-                                        name) == report.extracted.end();
+                              std::find(report.extracted.begin(), report.extracted.end(), name) ==
+                                  report.extracted.end();
         if (isWanted && ExtractCurrent(zip.get(), folder / fs::u8path(name))) {
             report.extracted.push_back(name);
         } else {

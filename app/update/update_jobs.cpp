@@ -90,8 +90,7 @@ bool FirmwareUpdateJobs::Check(FirmwareTarget target, bool manual) {
     if (!m_transport.FetchText(m_server.FirmwareVersionUrl(target), body)) {
         return false;
     }
-    const std::optional<std::wstring> offered =
-        AcceptVersionText(body, kMaxFirmwareVersionLength);
+    const std::optional<std::wstring> offered = AcceptVersionText(body, kMaxFirmwareVersionLength);
     if (!offered) {
         return false;
     }
@@ -148,8 +147,7 @@ SoftwareUpdateJobs::CheckResult SoftwareUpdateJobs::Check(const std::wstring& cu
     if (!m_transport.FetchText(m_server.SoftwareVersionUrl(), body)) {
         return CheckResult::kFailed;
     }
-    const std::optional<std::wstring> offered =
-        AcceptVersionText(body, kMaxSoftwareVersionLength);
+    const std::optional<std::wstring> offered = AcceptVersionText(body, kMaxSoftwareVersionLength);
     if (!offered) {
         return CheckResult::kFailed;
     }
@@ -162,9 +160,8 @@ fs::path SoftwareUpdateJobs::Download(const std::wstring& newVersion) {
     if (newVersion.empty()) {
         return fs::path();
     }
-    return DownloadAndUnpack(m_transport, m_server.SoftwarePackageUrl(newVersion),
-                             m_downloadFolder, SoftwarePackageName(newVersion),
-                             SoftwareInstallerName(newVersion));
+    return DownloadAndUnpack(m_transport, m_server.SoftwarePackageUrl(newVersion), m_downloadFolder,
+                             SoftwarePackageName(newVersion), SoftwareInstallerName(newVersion));
 }
 
 }  // namespace tavik

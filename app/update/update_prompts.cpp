@@ -79,8 +79,8 @@ void FirmwarePrompts::OnDongleResult(int result, const std::wstring& newVersion)
             }
             // Declining the receiver's update goes on to the mouse's check.
             m_ui.QueueUiJob(m_ui.Ask(title, UpdateQuestion(m_texts, newVersion))
-                              ? job::kReceiverFirmwareDownload
-                              : job::kMouseFirmwareAutoCheck);
+                                ? job::kReceiverFirmwareDownload
+                                : job::kMouseFirmwareAutoCheck);
             return;
         }
         case update_result::kPackageReady:

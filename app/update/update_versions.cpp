@@ -68,8 +68,8 @@ int CompareVersions(const std::wstring& currentVersion, const std::wstring& newV
 
 std::optional<std::wstring> AcceptVersionText(const std::wstring& body, size_t maxLength) {
     size_t end = body.size();
-    while (end > 0 && (body[end - 1] == L'\n' || body[end - 1] == L'\r' ||
-                       body[end - 1] == L' ' || body[end - 1] == L'\t')) {
+    while (end > 0 && (body[end - 1] == L'\n' || body[end - 1] == L'\r' || body[end - 1] == L' ' ||
+                       body[end - 1] == L'\t')) {
         --end;
     }
     if (end == 0 || end > maxLength) {

@@ -112,8 +112,9 @@ void UpgradeDlg::InitUI(const Orvo::CRect& client) {
         m_statusText->SetTextColor(Orvo::Argb{0xFFFFFFFF});
         m_statusText->SetAlignment(1, 4);
     }
-    m_progressBar = dynamic_cast<Orvo::MProgress*>(CreateControl(
-        L"MProgress", kProgressId, Orvo::CRect(30, height - 80, width - 30, height - 20), L"", 0, 1));
+    m_progressBar = dynamic_cast<Orvo::MProgress*>(
+        CreateControl(L"MProgress", kProgressId,
+                      Orvo::CRect(30, height - 80, width - 30, height - 20), L"", 0, 1));
     m_closeButton = dynamic_cast<Orvo::CImageButton*>(CreateControl(
         L"CImageButton", kCloseId, Orvo::CRect(width - 30, 4, width - 4, 30), L"", 0, 1));
     if (m_closeButton != nullptr) {

@@ -63,8 +63,8 @@ private:
 
     // Lists the dialog in the main window's test state file while it is open.
     std::unique_ptr<OpenDialogRegistration> m_registration;
-    Orvo::MText* m_statusText = nullptr;     // owned by the paint manager
-    Orvo::MProgress* m_progressBar = nullptr;  // owned by the paint manager
+    Orvo::MText* m_statusText = nullptr;          // owned by the paint manager
+    Orvo::MProgress* m_progressBar = nullptr;     // owned by the paint manager
     Orvo::CImageButton* m_closeButton = nullptr;  // owned by the paint manager
 };
 

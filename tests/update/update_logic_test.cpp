@@ -36,8 +36,8 @@ TEST(CompareVersions, NumericPartsPaddedWithZeros) {
         {L"1.2.0", L"1.2", 0},
         {L"1.2", L"1.2.1", 1},
         {L"1.0.0", L"1.0.0", 0},
-        {L"1.0.3a", L"1.0.4", 1},   // a part counts by its leading digits
-        {L"1.x.0", L"1.0.1", 1},    // a part without digits is 0
+        {L"1.0.3a", L"1.0.4", 1},  // a part counts by its leading digits
+        {L"1.x.0", L"1.0.1", 1},   // a part without digits is 0
         {L"", L"0.0.1", 1},
         {L"1.2.9", L"1.2.9\n", 0},  // a line break is no digit
         {L"1.99999999999999999999999", L"2", 1},
@@ -86,10 +86,10 @@ TEST(UpdateServer, AddressesAndTheOverride) {
               L"dongle_1.0.4_fota.zip");
 
     const UpdateServer local = UpdateServer::FromSoftwareBase(
-        L"https://update.tavik.example/software-upgrade/tavik/release/",
-        L"http://127.0.0.1:8123/");
+        L"https://update.tavik.example/software-upgrade/tavik/release/", L"http://127.0.0.1:8123/");
     EXPECT_EQ(local.softwareBase, L"http://127.0.0.1:8123/software-upgrade/tavik/release/");
-    EXPECT_EQ(local.firmwareBase, L"http://127.0.0.1:8123/firmware-upgrade/tavik/qz70_2260/release/");
+    EXPECT_EQ(local.firmwareBase,
+              L"http://127.0.0.1:8123/firmware-upgrade/tavik/qz70_2260/release/");
 
     EXPECT_EQ(SoftwareInstallerName(L"1.2.0"), L"mouse-setup-1.2.0.exe");
     EXPECT_EQ(FirmwareImageName(FirmwareTarget::kMouse, L"1.0.4"), L"mouse_1.0.4_fota.fwpkg");
@@ -100,7 +100,9 @@ TEST(UpdateServer, AddressesAndTheOverride) {
 class UnpackTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        s_zips = fs::temp_directory_path() / ("tavik-zips-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+        s_zips = fs::temp_directory_path() /
+                 ("tavik-zips-" +
+                  std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
         const std::string command = "python3 \"" TAVIK_SOURCE_DIR
                                     "/tests/update/make_test_zips.py\" \"" +
                                     s_zips.string() + "\"";
@@ -235,7 +237,7 @@ const UpdateServer kServer =
 TEST(FirmwareUpdateJobs, ChecksPostOrQueueAsTheResultSays) {
     struct Case {
         int job;
-        const wchar_t* mouseFile;   // nullptr: the fetch fails
+        const wchar_t* mouseFile;  // nullptr: the fetch fails
         const wchar_t* dongleFile;
         const wchar_t* dongleCurrent;
         std::vector<std::pair<int, int>> posted;
@@ -475,9 +477,10 @@ TEST(BurnOutput, ChunksAsTheFlashingWindowReadsThem) {
 }
 
 TEST(BurnOutput, CommandLinesAndStopPattern) {
-    EXPECT_EQ(BurnToolCommandLine(L"C:\\Programs\\Tavik Mouse\\", false, L"C:\\t\\mouse_1.3_fota.fwpkg"),
-              L"\"C:\\Programs\\Tavik Mouse\\BurnTool\\BurnTool.exe\" -dfu -pid:0x6d2C "
-              L"-vid:0x7768 -usagepage:0xffb1 -usage:0x01 \"-bin:C:\\t\\mouse_1.3_fota.fwpkg\"");
+    EXPECT_EQ(
+        BurnToolCommandLine(L"C:\\Programs\\Tavik Mouse\\", false, L"C:\\t\\mouse_1.3_fota.fwpkg"),
+        L"\"C:\\Programs\\Tavik Mouse\\BurnTool\\BurnTool.exe\" -dfu -pid:0x6d2C "
+        L"-vid:0x7768 -usagepage:0xffb1 -usage:0x01 \"-bin:C:\\t\\mouse_1.3_fota.fwpkg\"");
     EXPECT_EQ(BurnToolCommandLine(L"C:\\P\\", true, L"x.fwpkg"),
               L"\"C:\\P\\BurnTool\\BurnTool.exe\" -dfu -pid:0x642C -vid:0x7768 "
               L"-usagepage:0xffb1 -usage:0x01 \"-bin:x.fwpkg\"");

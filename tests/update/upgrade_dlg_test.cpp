@@ -44,8 +44,9 @@ FlashRun Flash(const char* script, const std::wstring& tool, int userWaitsMs = 4
             PostMessageW(window, Orvo::kCloseDialogMessage, kClosedByUser, 0);
         }
     });
-    const std::wstring commandLine = L"\"" + tool + L"\" -dfu -pid:0x6d2C -vid:0x7768 "
-                                      L"-usagepage:0xffb1 -usage:0x01 \"-bin:C:\\x.fwpkg\"";
+    const std::wstring commandLine = L"\"" + tool +
+                                     L"\" -dfu -pid:0x6d2C -vid:0x7768 "
+                                     L"-usagepage:0xffb1 -usage:0x01 \"-bin:C:\\x.fwpkg\"";
     const int result = dialog.DoModal(nullptr, commandLine);
     done = true;
     user.join();
