@@ -11,7 +11,7 @@ packages=(
   fonts-dejavu-core fonts-liberation fonts-droid-fallback fonts-open-sans
   fonts-wqy-microhei
   libsqlite3-dev libhidapi-dev libminizip-dev zlib1g-dev libgtest-dev googletest
-  sqlite3 libxml2-utils clang libclang-rt-14-dev librsvg2-bin zip unzip
+  sqlite3 libxml2-utils clang libclang-rt-14-dev librsvg2-bin zip unzip nsis
 )
 
 missing=()

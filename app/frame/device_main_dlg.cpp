@@ -27,6 +27,7 @@
 #include "app/frame/dongle_pair_dlg.h"
 #include "app/frame/main_window_effects.h"
 #include "app/frame/main_window_ids.h"
+#include "app/frame/main_window_updates.h"
 #include "app/frame/pages/button_page_binding.h"
 #include "app/frame/pages/performance_page_binding.h"
 #include "app/frame/registry_settings.h"
@@ -34,6 +35,7 @@
 #include "app/frame/ui_state_controls.h"
 #include "app/frame/ui_state_file.h"
 #include "app/services/language_text.h"
+#include "app/services/setting_dlg.h"
 #include "app/services/ui_message_box.h"
 #include "app/store/settings_database.h"
 #include "orvo/buttons.h"
@@ -48,7 +50,6 @@ namespace {
 // wParam is the event, lParam an owned copy of the interface path.
 constexpr UINT kSimulatedDeviceChangeMessage = WM_APP + 2;
 constexpr UINT kLanguageChangedMessage = 2022;
-constexpr UINT kUpdateResultMessage = 1692;
 constexpr UINT kMacroMenuMessage = 1709;
 constexpr UINT kClicked = 2;
 constexpr UINT kTabSelected = 1;  // the tab strip sends 1 with the index it selected
@@ -61,10 +62,6 @@ constexpr int kNoticeTitleText = 576;
 constexpr int kNotConnectedText = 57;
 constexpr int kPairingTitleText = 700;
 constexpr int kPairingQuestionText = 723;
-
-// The firmware base of the update server for the described model.
-constexpr wchar_t kUpdateHost[] = L"https://update.tavik-mouse.com";
-constexpr wchar_t kFirmwareBasePath[] = L"/firmware-upgrade/tavik/qz70_2260/release/";
 
 class RegistryDeviceTypePreference : public DeviceTypePreference {
 public:
@@ -190,7 +187,6 @@ void DeviceMainDlg::StartDevices() {
     m_catalogue = std::make_unique<DeviceCatalogue>(setup);
     m_catalogue->LoadCatalogue();
     ReportStoreProblem();
-    m_firmwareUpdateBase = std::wstring(kUpdateHost) + kFirmwareBasePath;
 
     m_worker = std::make_unique<DeviceWorker>(devices, store, *m_effects, *m_computerFunctions,
                                               *m_deviceTypePreference);
@@ -209,6 +205,10 @@ void DeviceMainDlg::StartDevices() {
         });
     });
     m_worker->SetLightingAvailable(m_catalogue->HasLighting());
+    m_updates = std::make_unique<MainWindowUpdates>(m_hWnd, *m_worker,
+                                                    m_catalogue->Software().upgradeUrl,
+                                                    [this](int jobCode) { QueueJob(jobCode); });
+    m_updates->Install();
     m_worker->Connection().SetDeviceRecords(m_catalogue->ModeRecords());
     // The multimedia timer's resolution is raised only while a job needs pauses shorter than
     // the system's tick (the macro upload), never while the worker is idle.
@@ -299,7 +299,7 @@ LRESULT DeviceMainDlg::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
                 EndApplication();
             }
             if (LOWORD(wParam) == kSettingsCommand) {
-                // The settings dialog opens here once it exists.
+                OpenSettings();
                 return 0;
             }
             break;
@@ -365,7 +365,10 @@ LRESULT DeviceMainDlg::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     if (msg == kUpdateResultMessage) {
-        // Update results reach the update code once it is part of the program.
+        if (m_updates) {
+            m_updates->OnUpdateResult(wParam, lParam);
+            NoteChange();
+        }
         return 0;
     }
     if (msg == static_cast<UINT>(kProfileRequestMessage)) {
@@ -681,7 +684,7 @@ void DeviceMainDlg::OnCaptionButton(UINT controlId) {
             break;
         }
         case kSettingsButtonId:
-            // The settings dialog opens here, with the application version, once it exists.
+            OpenSettings();
             break;
         default:
             break;
@@ -734,6 +737,20 @@ void DeviceMainDlg::StartPairing() {
         });
     m_worker->RequestPairing(false);
     QueueJob(job::kDeviceArrived);
+}
+
+void DeviceMainDlg::OpenSettings() {
+    // The tray's command can arrive while the dialog is already open.
+    if (m_settingsOpen || !m_catalogue) {
+        return;
+    }
+    m_settingsOpen = true;
+    const SoftwareInfo& software = m_catalogue->Software();
+    SettingDlg dialog(software.upgradeUrl, software.websiteUrl);
+    NoteChange();
+    dialog.DoModal(m_hWnd, software.version);
+    m_settingsOpen = false;
+    NoteChange();
 }
 
 void DeviceMainDlg::SetProfileLabel(const std::wstring& name) {

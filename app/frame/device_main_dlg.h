@@ -14,6 +14,7 @@
 #include "app/device/device_connection.h"
 #include "app/device/report_trace.h"
 #include "app/device/window_effects.h"
+#include "app/frame/low_battery_notice.h"
 #include "app/frame/main_window_geometry.h"
 #include "app/frame/pages/bound_page.h"
 #include "app/frame/tray_icon.h"
@@ -50,6 +51,7 @@ class Dialogs;
 class DonglePairDlg;
 class MainWindowEffects;
 class ProfileTransfer;
+class MainWindowUpdates;
 class UiStateFile;
 
 // The application's only top-level window: the skinned 1280 x 780 frame with caption, left
@@ -150,6 +152,8 @@ private:
     // the device; re-reads the devices (job 2) when it closes.
     void StartPairing();
     void OnCaptionButton(UINT controlId);
+    // Opens the settings dialog modally with the application's version (42, command 102).
+    void OpenSettings();
     void QueueJob(int jobCode);
     // Passes a notification to the page that owns the control; its time goes to the handler
     // log when one is asked for.
@@ -170,6 +174,7 @@ private:
     std::wstring m_traceFile;
     ReportTraceFile m_trace;
     TrayIcon m_trayIcon;
+    LowBatteryNotice m_lowBatteryNotice;
     void* m_hidNotifications = nullptr;
     std::unique_ptr<sim::DeviceSimulator> m_simulator;
     std::unique_ptr<sim::ScenarioPlayer> m_scenario;
@@ -192,9 +197,8 @@ private:
     std::unique_ptr<UiStateFile> m_uiState;
     bool m_uiStatePending = false;    // its write is waiting on the timer
     std::map<int, int> m_queuedJobs;  // UI thread: job code -> times this window queued it
-    // The firmware base address of the described model, for the update code.
-    std::wstring m_firmwareUpdateBase;
     int m_currentTab = 1;
+    bool m_settingsOpen = false;
     MainView m_view = MainView::kDeviceList;
     int m_statusText = 0;
     std::wstring m_mouseVersion;
@@ -238,6 +242,8 @@ private:
     // Controls whose whole text is one language text, with its number.
     std::vector<std::pair<Orvo::MControlFont*, int>> m_textLabels;
 
+    // The worker's update-job handler: it goes after the worker has stopped.
+    std::unique_ptr<MainWindowUpdates> m_updates;
     // Declared last: destroyed first, so it stops before what it uses goes away.
     std::unique_ptr<DeviceWorker> m_worker;
 };

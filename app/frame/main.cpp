@@ -44,12 +44,12 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
     const HRESULT com = CoInitialize(nullptr);
     const HRESULT ole = OleInitialize(nullptr);
 
-    const bool autorun = HasAutorunFlag(commandLine);
+    const bool hidden = ShouldStartHidden(HasAutorunFlag(commandLine));
     {
         DeviceMainDlg mainWindow(WantsSimulatedDevices(commandLine),
                                  SimulationScenario(commandLine));
         mainWindow.SetTraceFile(TraceFile(commandLine));
-        mainWindow.RunModal(!autorun);
+        mainWindow.RunModal(!hidden);
     }
 
     if (SUCCEEDED(ole)) {

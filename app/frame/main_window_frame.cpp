@@ -13,6 +13,7 @@
 #include "app/frame/device_main_dlg.h"
 #include "app/frame/main_window_effects.h"
 #include "app/frame/main_window_ids.h"
+#include "app/frame/registry_settings.h"
 #include "app/frame/pages/button_page_binding.h"
 #include "app/frame/pages/page_controls.h"
 #include "app/frame/pages/performance_page_binding.h"
@@ -62,6 +63,8 @@ constexpr int kWiredText = 58;
 constexpr int kWirelessText = 59;
 constexpr int kPairReceiverText = 700;
 constexpr int kCheckUpdatesText = 851;
+constexpr int kLowBatteryTitleText = 667;
+constexpr int kLowBatteryLineText = 668;
 constexpr int kNoConnectionMessageText = 852;
 constexpr int kEmptyPageText = 853;
 constexpr int kUnappliedSettingText = 854;
@@ -639,6 +642,14 @@ void DeviceMainDlg::EndPageInteractions() {
 void DeviceMainDlg::ShowBattery(int level, int charging) {
     if (m_battery != nullptr) {
         m_battery->SetBatteryInfo(level, charging);
+    }
+    if (ReadRegistryIntOr(kLowBatteryNoticeValue, 1) != 0) {
+        const int crossed = m_lowBatteryNotice.OnBattery(level, charging != 0, IsConnected());
+        if (crossed != 0) {
+            m_trayIcon.ShowBalloon(GetLanguageText(kLowBatteryTitleText),
+                                   GetLanguageText(kLowBatteryLineText) + L" " +
+                                       std::to_wstring(level) + L"%");
+        }
     }
     NoteChange();
 }

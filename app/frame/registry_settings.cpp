@@ -22,15 +22,15 @@ int ParseDecimal(const wchar_t* text) {
 }
 
 // Reads a REG_SZ decimal value. `onCreateFailure` and `onOtherFailure` are what the caller
-// falls back to; a created key has no values yet and reads as 0.
+// falls back to; a missing value (a created key has none) reads as `absent`.
 int ReadDecimalValue(const wchar_t* valueName, MissingKey missing, int onCreateFailure,
-                     int onOtherFailure) {
+                     int onOtherFailure, int absent = 0) {
     const std::wstring keyName = ApplicationRegistryKey();
     HKEY key = nullptr;
     const LONG opened = RegOpenKeyExW(HKEY_CURRENT_USER, keyName.c_str(), 0, KEY_ALL_ACCESS, &key);
     if (opened == ERROR_FILE_NOT_FOUND) {
         if (missing == MissingKey::kLeave) {
-            return 0;
+            return absent;
         }
         HKEY created = nullptr;
         if (RegCreateKeyExW(HKEY_CURRENT_USER, keyName.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
@@ -38,7 +38,7 @@ int ReadDecimalValue(const wchar_t* valueName, MissingKey missing, int onCreateF
             return onCreateFailure;
         }
         RegCloseKey(created);
-        return 0;
+        return absent;
     }
     if (opened != ERROR_SUCCESS) {
         return onOtherFailure;
@@ -46,11 +46,11 @@ int ReadDecimalValue(const wchar_t* valueName, MissingKey missing, int onCreateF
     wchar_t buffer[256] = {};  // 512 bytes, zeroed so a value without terminator still ends
     DWORD size = sizeof(buffer) - sizeof(wchar_t);
     DWORD type = 0;
-    int result = 0;
-    if (RegQueryValueExW(key, valueName, nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size) ==
-            ERROR_SUCCESS &&
-        (type == REG_SZ || type == REG_EXPAND_SZ)) {
-        result = ParseDecimal(buffer);
+    int result = absent;
+    const LONG queried =
+        RegQueryValueExW(key, valueName, nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size);
+    if (queried == ERROR_SUCCESS) {
+        result = type == REG_SZ || type == REG_EXPAND_SZ ? ParseDecimal(buffer) : 0;
     }
     RegCloseKey(key);
     return result;
@@ -80,6 +80,56 @@ void WriteDeviceType(int deviceType) {
 
 int ReadRegistryInt(const wchar_t* valueName) {
     return ReadDecimalValue(valueName, MissingKey::kCreate, 0, 0);
+}
+
+int ReadRegistryIntOr(const wchar_t* valueName, int absent) {
+    return ReadDecimalValue(valueName, MissingKey::kCreate, absent, absent, absent);
+}
+
+bool ShouldStartHidden(bool autorunFlag) {
+    return autorunFlag && ReadRegistryIntOr(kAutorunMinimizeValue, 1) != 0;
+}
+
+std::wstring AutorunCommand(const std::wstring& programDirectory) {
+    return L"\"" + programDirectory + L"Tavik Mouse.exe\" -autorun";
+}
+
+bool ReadAutorunValue(std::wstring& command) {
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, kRunKey, 0, KEY_READ, &key) != ERROR_SUCCESS) {
+        return false;
+    }
+    wchar_t buffer[1024] = {};
+    DWORD size = sizeof(buffer) - sizeof(wchar_t);
+    DWORD type = 0;
+    const bool present = RegQueryValueExW(key, Orvo::Manager::GetDeviceName(), nullptr, &type,
+                                          reinterpret_cast<BYTE*>(buffer), &size) == ERROR_SUCCESS;
+    RegCloseKey(key);
+    if (present) {
+        command = buffer;
+    }
+    return present;
+}
+
+void WriteAutorunValue(const std::wstring& command) {
+    HKEY key = nullptr;
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, kRunKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key,
+                        nullptr) != ERROR_SUCCESS) {
+        return;
+    }
+    RegSetValueExW(key, Orvo::Manager::GetDeviceName(), 0, REG_SZ,
+                   reinterpret_cast<const BYTE*>(command.c_str()),
+                   static_cast<DWORD>((command.size() + 1) * sizeof(wchar_t)));
+    RegCloseKey(key);
+}
+
+void DeleteAutorunValue() {
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, kRunKey, 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS) {
+        return;
+    }
+    RegDeleteValueW(key, Orvo::Manager::GetDeviceName());
+    RegCloseKey(key);
 }
 
 void WriteRegistryInt(const wchar_t* valueName, int value) {

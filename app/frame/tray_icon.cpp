@@ -49,6 +49,21 @@ void TrayIcon::Remove() {
     m_added = false;
 }
 
+void TrayIcon::ShowBalloon(const std::wstring& title, const std::wstring& text) {
+    if (!m_added) {
+        return;
+    }
+    NOTIFYICONDATAW data = {};
+    data.cbSize = sizeof(data);
+    data.hWnd = m_owner;
+    data.uID = kTrayIconId;
+    data.uFlags = NIF_INFO;
+    data.dwInfoFlags = NIIF_WARNING;
+    std::wcsncpy(data.szInfoTitle, title.c_str(), std::size(data.szInfoTitle) - 1);
+    std::wcsncpy(data.szInfo, text.c_str(), std::size(data.szInfo) - 1);
+    Shell_NotifyIconW(NIM_MODIFY, &data);
+}
+
 void TrayIcon::ShowMenu() {
     HMENU menu = CreatePopupMenu();
     if (menu == nullptr) {

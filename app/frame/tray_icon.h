@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 namespace tavik {
 
 constexpr UINT kTrayIconId = 109;
@@ -23,6 +25,8 @@ public:
     // Adds the icon for `owner`, loaded from "DeviceDriver.ico" in the current skin folder.
     bool Add(HWND owner);
     void Remove();
+    // A notice balloon at the icon (texts cut to the platform's sizes).
+    void ShowBalloon(const std::wstring& title, const std::wstring& text);
     // The tray menu: one item, command 100, titled with language text 12.
     void ShowMenu();
 

@@ -20,5 +20,7 @@ std::wstring GetLanguageText(int number);
 // maps to its CJK face (the toolkit's own face has no Chinese glyphs); empty for the
 // toolkit's default.
 std::wstring GetLanguageFontName();
+// The font family of a language's texts; empty for the system's default.
+std::wstring LanguageFontName(int languageId);
 
 }  // namespace tavik

@@ -25,8 +25,12 @@ std::wstring GetLanguageText(int number) {
     return GetLanguageText(L"LAN", number);
 }
 
+std::wstring LanguageFontName(int languageId) {
+    return NormaliseLanguageId(languageId) == 2052 ? L"Microsoft YaHei" : L"";
+}
+
 std::wstring GetLanguageFontName() {
-    return NormaliseLanguageId(GetCurrentLanguage()) == 2052 ? L"Microsoft YaHei" : L"";
+    return LanguageFontName(GetCurrentLanguage());
 }
 
 }  // namespace tavik

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/device/thread_basic.h"
 #include "app/update/http_request.h"
 
 namespace tavik {
@@ -106,6 +107,11 @@ int CHttpDownload::Download(const std::wstring& url, const std::wstring& targetP
     uint64_t received = 0;
     uint64_t progressSum = 0;
     for (;;) {
+        // A dialog closing during the download stops its worker: the transfer ends between
+        // two reads and the partial file goes.
+        if (CurrentThreadStopRequested()) {
+            return kFailed;
+        }
         DWORD bytesRead = 0;
         if (!request.Read(piece.data(), kPieceBytes, bytesRead)) {
             return kFailed;

@@ -32,7 +32,8 @@ public:
     // counts reads, so it can pass 100 before the final 100.
     // Returns 1 on success; 0 when no Internet handle can be opened; -1 when the URL cannot be
     // opened, the server answers with a status other than 2xx, the file cannot be created or
-    // written, a read fails, or the body ends before its announced length.
+    // written, a read fails, the body ends before its announced length, or the calling
+    // worker is asked to stop (looked at between two reads).
     int Download(const std::wstring& url, const std::wstring& targetPath, HWND progressWindow);
 
 private:
