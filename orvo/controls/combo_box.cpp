@@ -161,11 +161,9 @@ BOOL MComboBox::DeleteItem(int index) {
 }
 
 void MComboBox::DelAllItems() {
-    {
-        m_items.clear();
-        m_curSel = -1;
-        m_title.clear();
-    }
+    m_items.clear();
+    m_curSel = -1;
+    m_title.clear();
     UpdateControl(true);
 }
 

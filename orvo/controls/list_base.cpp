@@ -94,24 +94,22 @@ void RowListBase::SetControlRect(const CRect& rect) {
 
 int RowListBase::InsertRow(int index, std::unique_ptr<ListRow> row, bool scrollToEnd) {
     int count = 0;
-    {
-        count = static_cast<int>(m_rows.size());
-        if (index < -1 || index > count - 1) {
-            return -1;
-        }
-        if (index == -1 || m_rows.empty()) {
-            m_rows.push_back(std::move(row));
-        } else {
-            m_rows.insert(m_rows.begin() + index, std::move(row));
-            if (m_editIndex >= index) {
-                ++m_editIndex;
-            }
-            if (m_selected >= index) {
-                ++m_selected;
-            }
-        }
-        count = static_cast<int>(m_rows.size());
+    count = static_cast<int>(m_rows.size());
+    if (index < -1 || index > count - 1) {
+        return -1;
     }
+    if (index == -1 || m_rows.empty()) {
+        m_rows.push_back(std::move(row));
+    } else {
+        m_rows.insert(m_rows.begin() + index, std::move(row));
+        if (m_editIndex >= index) {
+            ++m_editIndex;
+        }
+        if (m_selected >= index) {
+            ++m_selected;
+        }
+    }
+    count = static_cast<int>(m_rows.size());
     UpdateBar();
     if (scrollToEnd && IsBarShown()) {
         GetScrollVertical()->SetScrollFinalPos();
@@ -162,19 +160,17 @@ void RowListBase::CancelEdit() {
 }
 
 BOOL RowListBase::DeleteItem(int index) {
-    {
-        if (index < 0 || index >= static_cast<int>(m_rows.size())) {
-            return FALSE;
-        }
-        if (m_editIndex == index) {
-            CancelEdit();
-        } else if (m_editIndex > index) {
-            --m_editIndex;
-        }
-        m_hover = -1;
-        m_selected = -1;
-        m_rows.erase(m_rows.begin() + index);
+    if (index < 0 || index >= static_cast<int>(m_rows.size())) {
+        return FALSE;
     }
+    if (m_editIndex == index) {
+        CancelEdit();
+    } else if (m_editIndex > index) {
+        --m_editIndex;
+    }
+    m_hover = -1;
+    m_selected = -1;
+    m_rows.erase(m_rows.begin() + index);
     UpdateBar();
     m_firstVisible = -1;
     m_lastVisible = -1;
@@ -184,11 +180,9 @@ BOOL RowListBase::DeleteItem(int index) {
 
 BOOL RowListBase::DeleteAllItems() {
     CancelEdit();
-    {
-        m_rows.clear();
-        m_hover = -1;
-        m_selected = -1;
-    }
+    m_rows.clear();
+    m_hover = -1;
+    m_selected = -1;
     UpdateBar();
     m_firstVisible = -1;
     m_lastVisible = -1;
@@ -323,10 +317,8 @@ void RowListBase::HideEdit(int force) {
     const int edited = m_editIndex;
     const std::wstring text = m_editor->GetText();
     bool changed = false;
-    {
-        if (ListRow* row = RowAt(edited)) {
-            changed = StoreEditorText(*row, text);
-        }
+    if (ListRow* row = RowAt(edited)) {
+        changed = StoreEditorText(*row, text);
     }
     m_editIndex = -1;
     m_editor->Close();

@@ -147,12 +147,10 @@ int CRecordList::InsertString(int index, const wchar_t* text, int type, int key,
 }
 
 bool CRecordList::UpdateDelayTime(int value) {
-    {
-        if (m_rows.empty()) {
-            return false;
-        }
-        static_cast<RecordItem*>(m_rows.back().get())->value = value;
+    if (m_rows.empty()) {
+        return false;
     }
+    static_cast<RecordItem*>(m_rows.back().get())->value = value;
     UpdateControl(true);
     return true;
 }
@@ -193,13 +191,11 @@ void CRecordList::SetTimeStampSelect(int value) {
 }
 
 void CRecordList::SetRecordInfo(int value, int type, const wchar_t* text, int key) {
-    {
-        for (auto& entry : m_rows) {
-            auto* row = static_cast<RecordItem*>(entry.get());
-            if (row->value == value && row->type == type) {
-                row->text = text != nullptr ? text : L"";
-                row->key = key;
-            }
+    for (auto& entry : m_rows) {
+        auto* row = static_cast<RecordItem*>(entry.get());
+        if (row->value == value && row->type == type) {
+            row->text = text != nullptr ? text : L"";
+            row->key = key;
         }
     }
     UpdateControl(true);
@@ -232,16 +228,14 @@ bool CRecordList::GetRecordInfo(int index, std::wstring& text, int& type, int& k
 }
 
 void CRecordList::DeleteTimeStamp(int value) {
-    {
-        CancelEdit();
-        m_rows.erase(std::remove_if(m_rows.begin(), m_rows.end(),
-                                    [value](const auto& row) {
-                                        return static_cast<RecordItem*>(row.get())->value == value;
-                                    }),
-                     m_rows.end());
-        m_hover = -1;
-        m_selected = -1;
-    }
+    CancelEdit();
+    m_rows.erase(std::remove_if(m_rows.begin(), m_rows.end(),
+                                [value](const auto& row) {
+                                    return static_cast<RecordItem*>(row.get())->value == value;
+                                }),
+                 m_rows.end());
+    m_hover = -1;
+    m_selected = -1;
     UpdateBar();
     m_firstVisible = -1;
     m_lastVisible = -1;

@@ -46,21 +46,17 @@ void KeyFuncList::AddItem(const wchar_t* caption, int data, const wchar_t* iconF
 }
 
 void KeyFuncList::ClearList() {
-    {
-        m_rows.clear();
-        m_selected = -1;
-    }
+    m_rows.clear();
+    m_selected = -1;
     m_hover = -1;
     UpdateControl(TRUE);
 }
 
 void KeyFuncList::SetCurData(int data) {
-    {
-        for (size_t i = 0; i < m_rows.size(); ++i) {
-            if (m_rows[i].data == data) {
-                m_selected = static_cast<int>(i);
-                break;
-            }
+    for (size_t i = 0; i < m_rows.size(); ++i) {
+        if (m_rows[i].data == data) {
+            m_selected = static_cast<int>(i);
+            break;
         }
     }
     UpdateControl(TRUE);
@@ -79,12 +75,10 @@ int KeyFuncList::GetItemData(int index) const {
 }
 
 void KeyFuncList::SetSelectItem(int index) {
-    {
-        if (index == m_selected) {
-            return;
-        }
-        m_selected = index;
+    if (index == m_selected) {
+        return;
     }
+    m_selected = index;
     UpdateControl(TRUE);
 }
 
@@ -154,7 +148,7 @@ BOOL KeyFuncList::OnControlLButtonDown(UINT, POINT point) {
     if (!m_enabled || !m_rect.PtInRect(point) || m_hover < 0) {
         return FALSE;
     }
-    { m_selected = m_hover; }
+    m_selected = m_hover;
     UpdateControl(TRUE);
     return TRUE;
 }

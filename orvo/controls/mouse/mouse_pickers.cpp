@@ -126,32 +126,26 @@ ReporteCtrl::ReporteCtrl(MObject* parent, UINT id, const RECT& rect, int visible
 
 int ReporteCtrl::AddItem(const wchar_t* text, int keyValue, ColorRef colour) {
     int index = 0;
-    {
-        m_entries.push_back(Entry{text != nullptr ? text : L"", keyValue, colour, CRect()});
-        index = static_cast<int>(m_entries.size()) - 1;
-        Layout();
-    }
+    m_entries.push_back(Entry{text != nullptr ? text : L"", keyValue, colour, CRect()});
+    index = static_cast<int>(m_entries.size()) - 1;
+    Layout();
     UpdateControl(TRUE);
     return index;
 }
 
 int ReporteCtrl::DeleteAllItems() {
-    {
-        m_entries.clear();
-        m_selected = -1;
-    }
+    m_entries.clear();
+    m_selected = -1;
     m_hover = -1;
     UpdateControl(TRUE);
     return 1;
 }
 
 void ReporteCtrl::SetSelectItem(int index) {
-    {
-        if (index == m_selected) {
-            return;
-        }
-        m_selected = index;
+    if (index == m_selected) {
+        return;
     }
+    m_selected = index;
     UpdateControl(TRUE);
 }
 
@@ -160,12 +154,10 @@ int ReporteCtrl::GetSelectItem() const {
 }
 
 void ReporteCtrl::SetSelectItemValue(int keyValue) {
-    {
-        for (size_t i = 0; i < m_entries.size(); ++i) {
-            if (m_entries[i].keyValue == keyValue) {
-                m_selected = static_cast<int>(i);
-                break;
-            }
+    for (size_t i = 0; i < m_entries.size(); ++i) {
+        if (m_entries[i].keyValue == keyValue) {
+            m_selected = static_cast<int>(i);
+            break;
         }
     }
     UpdateControl(TRUE);
@@ -180,10 +172,8 @@ std::wstring ReporteCtrl::GetItemKeyName(int index) const {
 }
 
 void ReporteCtrl::SetItemText(int index, const wchar_t* text) {
-    {
-        if (!ReplaceText(m_entries, index, &Entry::text, text)) {
-            return;
-        }
+    if (!ReplaceText(m_entries, index, &Entry::text, text)) {
+        return;
     }
     UpdateControl(TRUE);
 }
@@ -323,22 +313,18 @@ int MouseCtrl::AddItem(const wchar_t* text, int keyValue, int side, POINT pointA
 }
 
 int MouseCtrl::DeleteAllItems() {
-    {
-        m_entries.clear();
-        m_selected = -1;
-    }
+    m_entries.clear();
+    m_selected = -1;
     m_hover = -1;
     UpdateControl(TRUE);
     return 1;
 }
 
 void MouseCtrl::SetSelectItem(int index) {
-    {
-        if (index == m_selected) {
-            return;
-        }
-        m_selected = index;
+    if (index == m_selected) {
+        return;
     }
+    m_selected = index;
     UpdateControl(TRUE);
 }
 
@@ -355,16 +341,14 @@ std::wstring MouseCtrl::GetItemText(int index) const {
 }
 
 void MouseCtrl::SetItemText(int index, const wchar_t* text) {
-    {
-        if (!ReplaceText(m_entries, index, &Entry::text, text)) {
-            return;
-        }
+    if (!ReplaceText(m_entries, index, &Entry::text, text)) {
+        return;
     }
     UpdateControl(TRUE);
 }
 
 int MouseCtrl::SetItemKeyDesc(int keyValue, const wchar_t* text) {
-    { DescribeKey(m_entries, keyValue, &Entry::text, text); }
+    DescribeKey(m_entries, keyValue, &Entry::text, text);
     UpdateControl(TRUE);
     return 1;
 }
@@ -374,10 +358,8 @@ int MouseCtrl::GetItemKeyValue(int index) const {
 }
 
 void MouseCtrl::SetScaleValue(float scale) {
-    {
-        m_scale = scale;
-        Layout();
-    }
+    m_scale = scale;
+    Layout();
     UpdateControl(TRUE);
 }
 
@@ -521,22 +503,18 @@ int MouseKeyCtrl::AddItem(const wchar_t* name, const wchar_t* description, int k
 }
 
 int MouseKeyCtrl::DeleteAllItems() {
-    {
-        m_entries.clear();
-        m_selected = -1;
-    }
+    m_entries.clear();
+    m_selected = -1;
     m_hover = -1;
     UpdateControl(TRUE);
     return 1;
 }
 
 void MouseKeyCtrl::SetSelectItem(int index) {
-    {
-        if (index == m_selected) {
-            return;
-        }
-        m_selected = index;
+    if (index == m_selected) {
+        return;
     }
+    m_selected = index;
     UpdateControl(TRUE);
 }
 
@@ -557,25 +535,21 @@ std::wstring MouseKeyCtrl::GetItemKeyName(int index) const {
 }
 
 void MouseKeyCtrl::SetItemText(int index, const wchar_t* name) {
-    {
-        if (!ReplaceText(m_entries, index, &Entry::name, name)) {
-            return;
-        }
+    if (!ReplaceText(m_entries, index, &Entry::name, name)) {
+        return;
     }
     UpdateControl(TRUE);
 }
 
 int MouseKeyCtrl::SetItemKeyDesc(int keyValue, const wchar_t* description) {
-    { DescribeKey(m_entries, keyValue, &Entry::description, description); }
+    DescribeKey(m_entries, keyValue, &Entry::description, description);
     UpdateControl(TRUE);
     return 1;
 }
 
 void MouseKeyCtrl::SetScaleValue(float scale) {
-    {
-        m_scale = scale;
-        Layout();
-    }
+    m_scale = scale;
+    Layout();
     UpdateControl(TRUE);
 }
 
@@ -612,10 +586,8 @@ BOOL MouseKeyCtrl::OnControlMouseMove(UINT, POINT point) {
     if (hover >= 0) {
         std::wstring description;
         CRect row;
-        {
-            description = m_entries[static_cast<size_t>(hover)].description;
-            row = m_entries[static_cast<size_t>(hover)].row;
-        }
+        description = m_entries[static_cast<size_t>(hover)].description;
+        row = m_entries[static_cast<size_t>(hover)].row;
         if (hover != m_tooltipShown) {
             row.OffsetRect(m_rect.left, m_rect.top);
             SetTooltip(description.c_str(), row);

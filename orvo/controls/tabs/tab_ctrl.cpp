@@ -537,28 +537,24 @@ int CTabCtrl1::AddItem(const wchar_t* text, int value, MControl* page) {
 }
 
 void CTabCtrl1::ClearList() {
-    {
-        m_items.clear();
-        m_hover = -1;
-        m_selected = -1;
-    }
+    m_items.clear();
+    m_hover = -1;
+    m_selected = -1;
     UpdateControl(TRUE);
 }
 
 void CTabCtrl1::SetSelectItem(int index) {
     std::vector<MControl*> pages;
     MControl* shown = nullptr;
-    {
-        if (index < -1 || index >= static_cast<int>(m_items.size())) {
-            return;
-        }
-        m_selected = index;
-        for (const Item& item : m_items) {
-            pages.push_back(item.page);
-        }
-        if (index >= 0) {
-            shown = m_items[static_cast<size_t>(index)].page;
-        }
+    if (index < -1 || index >= static_cast<int>(m_items.size())) {
+        return;
+    }
+    m_selected = index;
+    for (const Item& item : m_items) {
+        pages.push_back(item.page);
+    }
+    if (index >= 0) {
+        shown = m_items[static_cast<size_t>(index)].page;
     }
     for (MControl* page : pages) {
         if (page != nullptr && page != shown) {
@@ -576,12 +572,10 @@ int CTabCtrl1::GetSelectItem() const {
 }
 
 void CTabCtrl1::SetItemText(int index, const wchar_t* text) {
-    {
-        if (index < 0 || index >= static_cast<int>(m_items.size())) {
-            return;
-        }
-        m_items[static_cast<size_t>(index)].text = text != nullptr ? text : L"";
+    if (index < 0 || index >= static_cast<int>(m_items.size())) {
+        return;
     }
+    m_items[static_cast<size_t>(index)].text = text != nullptr ? text : L"";
     UpdateControl(TRUE);
 }
 
@@ -600,10 +594,8 @@ int CTabCtrl1::RowAt(POINT point) const {
 BOOL CTabCtrl1::OnControlMouseMove(UINT, POINT point) {
     const int row = RowAt(point);
     bool changed = false;
-    {
-        changed = row != m_hover;
-        m_hover = row;
-    }
+    changed = row != m_hover;
+    m_hover = row;
     if (changed) {
         UpdateControl(TRUE);
     }
@@ -619,7 +611,7 @@ BOOL CTabCtrl1::OnControlLButtonUp(UINT, POINT point) {
         return FALSE;
     }
     int hover = -1;
-    { hover = m_hover; }
+    hover = m_hover;
     if (hover < 0) {
         return FALSE;
     }
