@@ -177,7 +177,8 @@ TEST(DpiSliderThreadTest, WorkerSetsTheValueWhileTheWindowPaintsAndTakesInput) {
     }
     worker.join();
     // The worker's last value is on screen: painted already, or the window still has it to
-    // paint.
+    // paint once it has run the worker's last repaint request, which is posted.
+    OrvoTest::PumpMessages();
     ::UpdateWindow(dialog.GetSafeHwnd());
     EXPECT_EQ(kLast, slider->m_lastDrawnValue);
     EXPECT_EQ(kLast, slider->GetProgress());
