@@ -63,14 +63,14 @@ int LightPage::ActiveMode() {
     return m_view.Modes().GetCurData();
 }
 
-void LightPage::ShowLightMode() {
+bool LightPage::ShowLightMode() {
     const int profile = m_context.CurrentProfile();
     const int mode = ActiveMode();
     LightRecord record;
     if (!m_context.Store().GetLight(profile, mode, record)) {
-        return;
+        return false;
     }
-    m_context.Store().SetActiveLightMode(profile, mode);
+    const bool stored = m_context.Store().SetActiveLightMode(profile, mode);
     m_configFunc = record.configFunc;
 
     SliderControl& brightness = m_view.Slider(id::kBrightness);
@@ -103,6 +103,7 @@ void LightPage::ShowLightMode() {
         multicolour.SetCheck(record.colorful == 1);
     }
     ShowSettingsArea(record);
+    return stored;
 }
 
 void LightPage::ShowSettingsArea(const LightRecord& record) {
@@ -141,8 +142,9 @@ void LightPage::ApplyLightColour(std::uint32_t colour) {
                 static_cast<int>(m_view.Button(id::kFirstSlot + slot).GetColor() & 0xFFFFFF);
         }
     }
-    m_context.Store().UpdateLight(record.mode, record);
-    m_context.QueueJob(job::kSendLight);
+    if (ReportIfNotSaved(m_context.Store().UpdateLight(record.mode, record), m_dialogs)) {
+        m_context.QueueJob(job::kSendLight);
+    }
 }
 
 void LightPage::OnControlNotify(int controlId, int code) {
@@ -176,8 +178,9 @@ void LightPage::OnControlNotify(int controlId, int code) {
     }
     switch (controlId) {
         case id::kModes:
-            ShowLightMode();
-            m_context.QueueJob(job::kSendLight);
+            if (ReportIfNotSaved(ShowLightMode(), m_dialogs)) {
+                m_context.QueueJob(job::kSendLight);
+            }
             break;
         case id::kBrightness:
         case id::kSpeed:
@@ -187,9 +190,12 @@ void LightPage::OnControlNotify(int controlId, int code) {
             RestoreLighting();
             break;
         case id::kCloseLight:
-            m_context.SetConfig(L"move_closelight",
-                                m_view.Button(id::kCloseLight).GetCheck() ? L"0" : L"1");
-            m_context.QueueJob(job::kSendMoveCloseLight);
+            if (ReportIfNotSaved(
+                    m_context.SetConfig(L"move_closelight",
+                                        m_view.Button(id::kCloseLight).GetCheck() ? L"0" : L"1"),
+                    m_dialogs)) {
+                m_context.QueueJob(job::kSendMoveCloseLight);
+            }
             break;
         default:
             break;
@@ -203,8 +209,9 @@ void LightPage::OnSliderReleased(int controlId) {
     }
     const int value = std::clamp(m_view.Slider(controlId).GetProgress(), 1, 255);
     (controlId == id::kBrightness ? record.brightness : record.speed) = value;
-    m_context.Store().UpdateLight(record.mode, record);
-    m_context.QueueJob(job::kSendLight);
+    if (ReportIfNotSaved(m_context.Store().UpdateLight(record.mode, record), m_dialogs)) {
+        m_context.QueueJob(job::kSendLight);
+    }
 }
 
 void LightPage::OnSlotChosen(int controlId) {
@@ -224,8 +231,9 @@ void LightPage::OnSlotChosen(int controlId) {
     for (int slot = id::kFirstSlot; slot <= id::kMulticolour; ++slot) {
         m_view.Button(slot).SetCheck(slot == controlId);
     }
-    m_context.Store().UpdateLight(record.mode, record);
-    m_context.QueueJob(job::kSendLight);
+    if (ReportIfNotSaved(m_context.Store().UpdateLight(record.mode, record), m_dialogs)) {
+        m_context.QueueJob(job::kSendLight);
+    }
 }
 
 void LightPage::OnColourField(int controlId) {
@@ -253,12 +261,19 @@ void LightPage::RestoreLighting() {
         return;
     }
     const int profile = m_context.CurrentProfile();
-    m_context.Store().DeleteProfileLights(profile);
-    EnsureDefaultLights();
+    SettingsDatabase& store = m_context.Store();
+    // The defaults replace the profile's lights as one change: a file that takes the delete
+    // but not the new rows would otherwise lose every light of the profile.
+    const bool restored = store.RunInTransaction([&store, profile] {
+        return store.DeleteProfileLights(profile) && store.EnsureDefaultLights(profile) &&
+               store.SetConfigValue(profile, L"move_closelight", L"1");
+    });
     RefreshLightPage();
+    if (!ReportIfNotSaved(restored, m_dialogs)) {
+        return;
+    }
     m_context.QueueJob(job::kSendLight);
     m_view.Button(id::kCloseLight).SetCheck(false);
-    m_context.SetConfig(L"move_closelight", L"1");
     m_context.QueueJob(job::kSendMoveCloseLight);
 }
 

@@ -61,8 +61,9 @@ public:
     // Adds the four default modes when the current profile has no light records.
     void EnsureDefaultLights();
     void RefreshLightPage();
-    // Shows the mode chosen in the mode list and makes it the active one.
-    void ShowLightMode();
+    // Shows the mode chosen in the mode list and stores it as the active one; false when that
+    // was not stored.
+    bool ShowLightMode();
     // Stores a colour into the active mode.
     void ApplyLightColour(std::uint32_t colour);
     void OnControlNotify(int controlId, int code);

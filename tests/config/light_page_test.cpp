@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "app/config/performance_page.h"
 #include "tests/config/page_fixture.h"
 
@@ -248,6 +250,40 @@ TEST_F(LightPageTest, ChosenModeReachesTheMouse) {
     ChooseMode(2);
     RunQueue();
     EXPECT_EQ(m_simulator->Mouse().activeLightMode, 2);
+}
+
+TEST_F(LightPageTest, ChangesTheFileDoesNotTakeSayNotSavedAndSendNothing) {
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } cases[] = {
+        {"a mode chosen", [this] { ChooseMode(2); }},
+        {"the brightness released",
+         [this] {
+             m_view.sliders[id::kBrightness].progress = 40;
+             m_page.OnControlNotify(id::kBrightness, notify_code::kClicked);
+         }},
+        {"the lighting restored",
+         [this] {
+             m_dialogs.answers = {kAnswerAccepted};
+             m_page.OnControlNotify(id::kRestore, notify_code::kClicked);
+         }},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
+        const std::wstring before = SideRows("SELECT * FROM t_light_data ORDER BY profile, mode");
+        ClearJobs();
+        m_dialogs.requests.clear();
+        // Another program holds the file's write lock for longer than a write waits.
+        ASSERT_EQ(m_side.Execute("BEGIN IMMEDIATE"), kSQLiteOk);
+        test.change();
+        ASSERT_EQ(m_side.Execute("ROLLBACK"), kSQLiteOk);
+        EXPECT_EQ(SideRows("SELECT * FROM t_light_data ORDER BY profile, mode"), before);
+        EXPECT_TRUE(Jobs().empty());
+        ASSERT_FALSE(m_dialogs.requests.empty());
+        EXPECT_EQ(m_dialogs.requests.back().kind, ScriptedDialogs::Kind::kMessage);
+        EXPECT_EQ(m_dialogs.requests.back().messageText, kNotSavedText);
+    }
 }
 
 }  // namespace
