@@ -84,7 +84,9 @@ bool RenameMacro(PageContext& context, int macroId, std::wstring_view name) {
 bool DeleteMacro(PageContext& context, int macroId) {
     const bool deleted =
         context.Store().RunInTransaction([&] { return context.Store().DeleteMacro(macroId); });
-    context.QueueJob(job::kSendMacros);
+    if (deleted) {
+        context.QueueJob(job::kSendMacros);
+    }
     return deleted;
 }
 

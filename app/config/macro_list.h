@@ -30,8 +30,8 @@ int CopyMacro(PageContext& context, int macroId, std::wstring* newName = nullptr
 // (the other profiles keep theirs), in one transaction.
 bool RenameMacro(PageContext& context, int macroId, std::wstring_view name);
 
-// Deletes a macro with its events and queues the macro send (job 6) so the mouse forgets
-// it. Buttons that still name the macro are left as they are.
+// Deletes a macro with its events and, when the store took that, queues the macro send (job 6)
+// so the mouse forgets it. Buttons that still name the macro are left as they are.
 bool DeleteMacro(PageContext& context, int macroId);
 
 }  // namespace tavik

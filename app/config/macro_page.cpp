@@ -172,7 +172,7 @@ void MacroPage::SaveCurrentMacro() {
         events.push_back(std::move(event));
     }
     // Header and events change together: a failure keeps the macro as it was.
-    store.RunInTransaction([&] {
+    const bool stored = store.RunInTransaction([&] {
         MacroRecord macro;
         if (!store.GetMacro(macroId, macro)) {
             return false;
@@ -182,7 +182,9 @@ void MacroPage::SaveCurrentMacro() {
         return store.UpdateMacro(macro) && store.DeleteMacroEvents(macroId) &&
                store.AddMacroEvents(events) == static_cast<int>(events.size());
     });
-    m_context.QueueJob(job::kSendMacros);
+    if (ReportIfNotSaved(stored, m_dialogs)) {
+        m_context.QueueJob(job::kSendMacros);
+    }
 }
 
 void MacroPage::OnMacroSelected() {
@@ -229,7 +231,7 @@ void MacroPage::OnMacroMenu(int command) {
         }
         RefreshButtonPageMacroChoices();
     } else if (command == kMacroMenuDelete) {
-        if (DeleteMacro(m_context, macroId)) {
+        if (ReportIfNotSaved(DeleteMacro(m_context, macroId), m_dialogs)) {
             list.DeleteItem(selected);
             list.SetCurSel(selected - 1);
             // The macro now selected is shown, so that an edit of the event list can never
@@ -249,7 +251,7 @@ void MacroPage::OnNewMacro() {
     }
     const std::wstring name = NewMacroName(m_context, shown);
     const int macroId = m_context.Store().AddMacro(name);
-    if (macroId > 0) {
+    if (ReportIfNotSaved(macroId > 0, m_dialogs)) {
         list.SetCurSel(list.InsertString(-1, name, macroId));
         ShowMacro(macroId);
     }
