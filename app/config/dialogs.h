@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tavik {
 
@@ -32,8 +33,11 @@ public:
     // Shows a message box with the title and message texts in the style; returns its answer
     // (kAnswerAccepted, kAnswerDeclined or anything else when it was closed another way).
     virtual int Confirm(int titleText, int messageText, int style) = 0;
-    // A message with one button, for information or a failure the user must know of.
-    virtual void Message(int titleText, int messageText) = 0;
+    // A message with one button, for information or a failure the user must know of; each
+    // "%s" of the message text is replaced by the next of `values`.
+    virtual void Message(int titleText, int messageText,
+                         const std::vector<std::wstring>& values) = 0;
+    void Message(int titleText, int messageText) { Message(titleText, messageText, {}); }
     // Lets the user pick a colour, starting at `initial` (0x00BBGGRR). No colour when the
     // dialog was cancelled or closed.
     virtual std::optional<std::uint32_t> PickColour(std::uint32_t initial) = 0;

@@ -15,6 +15,31 @@
 #include "app/store/settings_database.h"
 
 namespace tavik {
+
+void ShowImportResult(Dialogs& dialogs, FileResult result, const ImportSummary& summary) {
+    switch (result) {
+        case FileResult::kDone:
+            if (summary.skippedItems > 0 || summary.droppedMacroLinks > 0) {
+                dialogs.Message(
+                    kFileImportTitleText, kImportSkippedText,
+                    {DecimalText(summary.skippedItems), DecimalText(summary.droppedMacroLinks)});
+            }
+            return;
+        case FileResult::kStoreFailed:
+            dialogs.Message(kFileImportTitleText, kImportNotSavedText);
+            return;
+        case FileResult::kNoContent:
+            dialogs.Message(kFileImportTitleText, kNoProfileContentText);
+            return;
+        case FileResult::kUnknownEncoding:
+            dialogs.Message(kFileImportTitleText, kUnknownEncodingText,
+                            {PrintableName(summary.unknownEncoding)});
+            return;
+        default:
+            dialogs.Message(kFileImportTitleText, kFileNotImportedText);
+            return;
+    }
+}
 namespace {
 
 namespace id = macro_control;
@@ -265,7 +290,11 @@ bool MacroPage::ImportMacro() {
     }
     const MacroImport import = ImportMacroFile(m_context.Store(), *path);
     if (import.result != FileResult::kDone) {
-        m_dialogs.Message(kFileImportTitleText, kFileNotImportedText);
+        ImportSummary summary;
+        if (import.result == FileResult::kUnknownEncoding) {
+            summary.unknownEncoding = import.name;
+        }
+        ShowImportResult(m_dialogs, import.result, summary);
         // A file that is not there was never chosen, as far as the caller is concerned.
         std::error_code error;
         return std::filesystem::exists(std::filesystem::path(*path), error);

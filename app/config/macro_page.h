@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/config/control_views.h"
+#include "app/config/file_values.h"
 #include "app/config/list_views.h"
 #include "app/config/raw_input_capture.h"
 
@@ -52,6 +53,8 @@ constexpr int kFileImportTitleText = 840;
 constexpr int kFileNotImportedText = 841;
 constexpr int kImportNotSavedText = 882;    // the settings file refused the import
 constexpr int kNoProfileContentText = 883;  // a profile file with nothing to import
+constexpr int kImportSkippedText = 888;     // an import that left items out, with the counts
+constexpr int kUnknownEncodingText = 889;   // a file in an encoding nobody here converts
 constexpr int kFileExportTitleText = 842;
 constexpr int kFileNotSavedText = 843;
 constexpr int kMacroRecordingTitleText = 844;
@@ -98,6 +101,10 @@ public:
 // The macro page: the macro list shared by all profiles, the events of the selected macro,
 // recording from the keyboard and mouse, and the macro files. Every change of the events is
 // stored at once and sent with the macro image (job 6).
+// Tells the user how an import ended when there is something to tell: why it failed (the file,
+// its encoding, or the settings file refusing it), or what a finished import left out.
+void ShowImportResult(Dialogs& dialogs, FileResult result, const ImportSummary& summary);
+
 class MacroPage {
 public:
     // refreshButtonPageMacroChoices refills the button page's macro list after a change;

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/config/mouse_palette_dlg.h"
+#include "app/config/page_context.h"
 #include "app/services/language_text.h"
 #include "app/services/ui_message_box.h"
 
@@ -50,9 +51,11 @@ int PlatformDialogs::Confirm(int titleText, int messageText, int style) {
         style == kMessageStyleTwoAnswers ? kMessageBoxStyleQuestion : kMessageBoxStyleOk);
 }
 
-void PlatformDialogs::Message(int titleText, int messageText) {
+void PlatformDialogs::Message(int titleText, int messageText,
+                              const std::vector<std::wstring>& values) {
     Opening();
-    ShowMessageBox(Text(messageText), m_owner, Text(titleText), kMessageBoxStyleOk);
+    ShowMessageBox(FillTextPattern(Text(messageText), values), m_owner, Text(titleText),
+                   kMessageBoxStyleOk);
 }
 
 std::optional<std::uint32_t> PlatformDialogs::PickColour(std::uint32_t initial) {

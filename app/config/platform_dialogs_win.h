@@ -19,11 +19,11 @@ public:
     // `owner` may be null; `texts` looks up the language texts (GetLanguageText when empty);
     // `opening` (may be empty) runs before each dialog shows, so the owner can say that one
     // is about to be open.
-    explicit PlatformDialogs(HWND owner, TextLookup texts = {},
-                             std::function<void()> opening = {});
+    explicit PlatformDialogs(HWND owner, TextLookup texts = {}, std::function<void()> opening = {});
 
     int Confirm(int titleText, int messageText, int style) override;
-    void Message(int titleText, int messageText) override;
+    using Dialogs::Message;
+    void Message(int titleText, int messageText, const std::vector<std::wstring>& values) override;
     std::optional<std::uint32_t> PickColour(std::uint32_t initial) override;
     std::optional<std::wstring> ChooseFileToOpen(const FileFilter& filter) override;
     std::optional<std::wstring> ChooseFileToSave(const FileFilter& filter) override;

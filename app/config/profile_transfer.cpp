@@ -21,18 +21,9 @@ void ProfileTransfer::ImportProfile() {
     m_lastSummary = ImportSummary{};
     m_lastResult = ImportProfileFile(m_context.Store(), m_context.CurrentProfile(), device, *path,
                                      nullptr, &m_lastSummary);
-    switch (m_lastResult) {
-        case FileResult::kDone:
-            break;
-        case FileResult::kStoreFailed:
-            m_dialogs.Message(kFileImportTitleText, kImportNotSavedText);
-            return;
-        case FileResult::kNoContent:
-            m_dialogs.Message(kFileImportTitleText, kNoProfileContentText);
-            return;
-        default:
-            m_dialogs.Message(kFileImportTitleText, kFileNotImportedText);
-            return;
+    ShowImportResult(m_dialogs, m_lastResult, m_lastSummary);
+    if (m_lastResult != FileResult::kDone) {
+        return;
     }
     if (device.deviceType <= kLastDeviceTypeSentAfterImport) {
         m_context.QueueJob(job::kSendAllSettings);

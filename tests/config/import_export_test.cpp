@@ -763,6 +763,40 @@ TEST_F(ProfileFileTest, TenThousandItemsAndHugeNumbers) {
 
 // The profile dialog's buttons: the file dialogs with their labels, job 5 after an import
 // into the current profile, a message for every file that failed and none on success.
+TEST(ImportMessageTest, SaysWhatAnImportLeftOutAndNamesAnUnknownEncoding) {
+    const struct {
+        const char* what;
+        FileResult result;
+        ImportSummary summary;
+        int message;  // 0: nothing to tell
+        std::vector<std::wstring> values;
+    } cases[] = {
+        {"a whole import", FileResult::kDone, {}, 0, {}},
+        {"items left out", FileResult::kDone, {2, 1, L""}, kImportSkippedText, {L"2", L"1"}},
+        {"an unknown encoding",
+         FileResult::kUnknownEncoding,
+         {0, 0, L"x-tavik-unknown"},
+         kUnknownEncodingText,
+         {L"x-tavik-unknown"}},
+        {"the store refused it", FileResult::kStoreFailed, {}, kImportNotSavedText, {}},
+        {"nothing to import", FileResult::kNoContent, {}, kNoProfileContentText, {}},
+        {"not a file of ours", FileResult::kUnreadable, {}, kFileNotImportedText, {}},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
+        test::ScriptedDialogs dialogs;
+        ShowImportResult(dialogs, test.result, test.summary);
+        if (test.message == 0) {
+            EXPECT_TRUE(dialogs.requests.empty());
+            continue;
+        }
+        ASSERT_EQ(dialogs.requests.size(), 1u);
+        EXPECT_EQ(dialogs.requests[0].titleText, kFileImportTitleText);
+        EXPECT_EQ(dialogs.requests[0].messageText, test.message);
+        EXPECT_EQ(dialogs.messageValues[0], test.values);
+    }
+}
+
 TEST_F(ProfileFileTest, TransferThroughTheDialogs) {
     test::ScriptedDialogs dialogs;
     bool lighting = true;

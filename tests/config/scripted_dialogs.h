@@ -28,13 +28,16 @@ public:
     std::deque<std::optional<std::uint32_t>> colours;
     std::deque<std::optional<std::wstring>> files;
     std::vector<Request> requests;
+    std::vector<std::vector<std::wstring>> messageValues;  // of each Message, in order
 
     int Confirm(int titleText, int messageText, int style) override {
         requests.push_back({Kind::kConfirm, titleText, messageText, style, 0, {}});
         return Take(answers, 0);
     }
-    void Message(int titleText, int messageText) override {
+    using Dialogs::Message;
+    void Message(int titleText, int messageText, const std::vector<std::wstring>& values) override {
         requests.push_back({Kind::kMessage, titleText, messageText, kMessageStyleOneButton, 0, {}});
+        messageValues.push_back(values);
     }
     std::optional<std::uint32_t> PickColour(std::uint32_t initial) override {
         requests.push_back({Kind::kPickColour, 0, 0, 0, initial, {}});

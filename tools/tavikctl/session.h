@@ -45,7 +45,8 @@ struct Options {
 class CommandDialogs : public Dialogs {
 public:
     int Confirm(int, int, int) override { return kAnswerAccepted; }
-    void Message(int titleText, int messageText) override {
+    using Dialogs::Message;
+    void Message(int titleText, int messageText, const std::vector<std::wstring>&) override {
         messages.push_back({titleText, messageText});
     }
     std::optional<std::uint32_t> PickColour(std::uint32_t) override { return colour; }
