@@ -814,8 +814,10 @@ void DeviceMainDlg::ReportStoreProblem() {
     m_reportedStoreProblem = message;
     // Shown once the window's own start-up or device change has ended, never from inside it.
     m_uiQueue.Post([this, message] {
+        NoteChange();
         ShowMessageBox(message, m_hWnd, GetLanguageText(kStoreProblemTitleText),
                        kMessageBoxStyleOk);
+        NoteChange();
     });
 }
 
