@@ -60,6 +60,8 @@ constexpr int kFactoryResetTitleText = 570;
 constexpr int kFactoryResetQuestionText = 571;
 constexpr int kNoticeTitleText = 576;
 constexpr int kNotConnectedText = 57;
+// How often the settings-file message comes back after device changes closed it.
+constexpr int kStoreProblemReshows = 5;
 constexpr int kPairingTitleText = 700;
 constexpr int kPairingQuestionText = 723;
 
@@ -813,12 +815,20 @@ void DeviceMainDlg::ReportStoreProblem() {
     }
     m_reportedStoreProblem = message;
     // Shown once the window's own start-up or device change has ended, never from inside it.
-    m_uiQueue.Post([this, message] {
-        NoteChange();
-        ShowMessageBox(message, m_hWnd, GetLanguageText(kStoreProblemTitleText),
-                       kMessageBoxStyleOk);
-        NoteChange();
-    });
+    m_uiQueue.Post([this, message] { ShowStoreProblem(message, kStoreProblemReshows); });
+}
+
+void DeviceMainDlg::ShowStoreProblem(const std::wstring& message, int reshows) {
+    NoteChange();
+    const int answer = ShowMessageBox(message, m_hWnd, GetLanguageText(kStoreProblemTitleText),
+                                      kMessageBoxStyleOk);
+    NoteChange();
+    // A device-list rebuild closes every open box as declined. This one is about the file,
+    // not the device, so it comes back until the user has closed it (a bounded number of
+    // times, in case the devices keep changing).
+    if (answer == kMessageBoxDeclined && reshows > 0 && message == m_reportedStoreProblem) {
+        m_uiQueue.Post([this, message, reshows] { ShowStoreProblem(message, reshows - 1); });
+    }
 }
 
 void DeviceMainDlg::NoteChange() {

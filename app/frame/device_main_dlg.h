@@ -104,6 +104,7 @@ public:
     void LoadDeviceDescription(int deviceType);
     // Names the settings file and what is wrong with it when the last open found it unusable.
     void ReportStoreProblem();
+    void ShowStoreProblem(const std::wstring& message, int reshows);
     void RefreshPerformancePage();
     void RefreshButtonPage();
     void RefreshProfileLabel();
