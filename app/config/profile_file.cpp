@@ -43,7 +43,9 @@ struct ValueRule {
 constexpr std::array<ValueRule, 7> kMouseValues = {{
     {L"button_respondtime", L"button_respondtime", 1, 50},
     {L"report_rate", L"report_rate", 0, 3},
-    {L"sensor_flag", L"sensor_flag", 0, 7},
+    // A whole byte: the mouse keeps and reports all eight bits (a new profile holds 53), and
+    // the check boxes change only the low three, so the program's own export always imports.
+    {L"sensor_flag", L"sensor_flag", 0, 255},
     {L"liftoff_height", L"liftoff_height", 0, 1},
     {L"scroll_flag", L"scroll_flag", 0, 1},
     {L"e-sports_flag", L"highspeed_mode", 0, 1},

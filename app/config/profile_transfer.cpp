@@ -21,13 +21,11 @@ void ProfileTransfer::ImportProfile() {
     m_lastSummary = ImportSummary{};
     m_lastResult = ImportProfileFile(m_context.Store(), m_context.CurrentProfile(), device, *path,
                                      nullptr, &m_lastSummary);
-    ShowImportResult(m_dialogs, m_lastResult, m_lastSummary);
-    if (m_lastResult != FileResult::kDone) {
-        return;
-    }
-    if (device.deviceType <= kLastDeviceTypeSentAfterImport) {
+    // What was imported goes to the mouse while the user reads what was left out.
+    if (m_lastResult == FileResult::kDone && device.deviceType <= kLastDeviceTypeSentAfterImport) {
         m_context.QueueJob(job::kSendAllSettings);
     }
+    ShowImportResult(m_dialogs, m_lastResult, m_lastSummary);
 }
 
 void ProfileTransfer::ExportProfile(int profile) {

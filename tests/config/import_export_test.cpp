@@ -545,7 +545,9 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"ResponseZero", "<Mouse><button_respondtime value='0'/></Mouse>",
                   "button_respondtime", L"1"},
         ValueCase{"SensorSeven", "<Mouse><sensor_flag value='7'/></Mouse>", "sensor_flag", L"7"},
-        ValueCase{"SensorEight", "<Mouse><sensor_flag value='8'/></Mouse>", "sensor_flag", L"53"},
+        ValueCase{"SensorByte", "<Mouse><sensor_flag value='255'/></Mouse>", "sensor_flag", L"255"},
+        ValueCase{"SensorPastAByte", "<Mouse><sensor_flag value='256'/></Mouse>", "sensor_flag",
+                  L"53"},
         ValueCase{"HighSpeedFromEsports", "<Mouse><e-sports_flag value='1'/></Mouse>",
                   "highspeed_mode", L"1"},
         ValueCase{"FlagTwo", "<Mouse><scroll_flag value='2'/></Mouse>", "scroll_flag", L"1"},
@@ -763,6 +765,27 @@ TEST_F(ProfileFileTest, TenThousandItemsAndHugeNumbers) {
 
 // The profile dialog's buttons: the file dialogs with their labels, job 5 after an import
 // into the current profile, a message for every file that failed and none on success.
+TEST_F(ProfileFileTest, ImportCountsWhatItLeftOutAndTheOwnExportLeavesNothingOut) {
+    ASSERT_EQ(ExportProfileFile(m_database, 1, kMouseWithLights, WideFile("own.xml")),
+              FileResult::kDone);
+    ImportSummary own;
+    ASSERT_EQ(
+        ImportProfileFile(m_database, 2, kMouseWithLights, WideFile("own.xml"), nullptr, &own),
+        FileResult::kDone);
+    EXPECT_EQ(own.skippedItems, 0);
+    EXPECT_EQ(own.droppedMacroLinks, 0);
+
+    WriteBytes(
+        File("out-of-range.xml"),
+        "<profile><profileinfo><Mouse><report_rate value='9'/>"
+        "<sensor_flag value='256'/><scroll_flag value='1'/></Mouse></profileinfo></profile>");
+    ImportSummary outside;
+    ASSERT_EQ(ImportProfileFile(m_database, 2, kMouseWithLights, WideFile("out-of-range.xml"),
+                                nullptr, &outside),
+              FileResult::kDone);
+    EXPECT_EQ(outside.skippedItems, 2);
+}
+
 TEST(ImportMessageTest, SaysWhatAnImportLeftOutAndNamesAnUnknownEncoding) {
     const struct {
         const char* what;

@@ -565,8 +565,8 @@ TEST_F(TavikctlTest, FileAndListCommandsChangeOnlyWhatTheyName) {
         {{"profile", "import", profileFile.u8string()},
          0,
          // Button 3 still names macro 1, deleted above: that link is dropped and counted.
-         "profile 1 imported (1 items or values skipped: out of range or incomplete) (1 macro "
-         "assignments dropped: no such macro; those buttons keep theirs); sent to the mouse",
+         "profile 1 imported (1 macro assignments dropped: no such macro; those buttons keep "
+         "theirs); sent to the mouse",
          "SELECT value FROM t_configdata WHERE profile = 1 AND key = 'report_rate'",
          "2\n"},
         {{"profile", "export", "1", (m_temp.Path() / "no" / "such.xml").u8string()},
