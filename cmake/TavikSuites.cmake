@@ -25,13 +25,27 @@ function(tavik_list_suites)
   if(NOT EXISTS "${ARG_SUITES_FILE}" OR "${ARG_EXECUTABLE}" IS_NEWER_THAN "${ARG_SUITES_FILE}"
      OR "${ARG_CONFIGURED_BY}" IS_NEWER_THAN "${ARG_SUITES_FILE}"
      OR "${tavik_suites_script}" IS_NEWER_THAN "${ARG_SUITES_FILE}")
+    # The listing goes through files, not pipes: a Windows program that draws starts Wine's
+    # desktop process, which would inherit a pipe and keep the listing waiting until it
+    # leaves, some twenty seconds after the program has ended.
+    set(listing_file "${ARG_SUITES_FILE}.listing")
+    set(errors_file "${ARG_SUITES_FILE}.errors")
     execute_process(
       COMMAND ${ARG_EMULATOR} "${ARG_EXECUTABLE}" --gtest_list_tests
       WORKING_DIRECTORY "${ARG_WORKING_DIRECTORY}"
       TIMEOUT 120
-      OUTPUT_VARIABLE listing
-      ERROR_VARIABLE errors
+      OUTPUT_FILE "${listing_file}"
+      ERROR_FILE "${errors_file}"
       RESULT_VARIABLE result)
+    set(listing "")
+    set(errors "")
+    if(EXISTS "${listing_file}")
+      file(READ "${listing_file}" listing)
+    endif()
+    if(EXISTS "${errors_file}")
+      file(READ "${errors_file}" errors)
+    endif()
+    file(REMOVE "${listing_file}" "${errors_file}")
     set(content "")
     if(NOT result EQUAL 0)
       # The entry fails and its output says why, instead of the whole run stopping here.
