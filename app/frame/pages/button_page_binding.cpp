@@ -90,12 +90,12 @@ void ButtonPageBinding::Create(Orvo::MTabLayout& tab, HWND window) {
     Orvo::MText* typeLabel =
         StyleText(MakeControl<Orvo::MText>(tab, L"MText", id::kTypeLabel), page_style::kHeadingSize,
                   page_style::kWhite, page_style::kLeft, false);
-    m_texts.insert_or_assign(id::kTypeLabel, TextAdapter(typeLabel));
+    m_texts.Set(id::kTypeLabel, TextAdapter(typeLabel));
     m_controls[id::kTypeLabel] = typeLabel;
 
     for (const UINT list : {id::kFirstList, id::kSecondList}) {
         auto* combo = StyleCombo(MakeControl<Orvo::MComboBox>(tab, L"MComboBox", list));
-        m_combos.insert_or_assign(static_cast<int>(list), ComboAdapter(combo));
+        m_combos.Set(static_cast<int>(list), ComboAdapter(combo));
         m_controls[list] = combo;
     }
     for (const UINT field : {id::kPathEdit, id::kKeyField, id::kRepeatCount}) {
@@ -106,7 +106,7 @@ void ButtonPageBinding::Create(Orvo::MTabLayout& tab, HWND window) {
             edit->SetFontWidth(page_style::kBodySize);
             edit->SetTextColor(page_style::kWhite);
         }
-        m_texts.insert_or_assign(static_cast<int>(field), TextAdapter(edit));
+        m_texts.Set(static_cast<int>(field), TextAdapter(edit));
         m_controls[field] = edit;
     }
     m_keyField = dynamic_cast<Orvo::MEdit*>(m_controls[id::kKeyField]);
@@ -119,7 +119,7 @@ void ButtonPageBinding::Create(Orvo::MTabLayout& tab, HWND window) {
     if (chooseProgram != nullptr) {
         chooseProgram->SetImage(L"btn_openfile.png", 4);
     }
-    m_buttons.insert_or_assign(id::kChooseProgram, CheckAdapter(chooseProgram));
+    m_buttons.Set(id::kChooseProgram, CheckAdapter(chooseProgram));
     m_controls[id::kChooseProgram] = chooseProgram;
 
     for (const auto& modifier : kModifiers) {
@@ -129,7 +129,7 @@ void ButtonPageBinding::Create(Orvo::MTabLayout& tab, HWND window) {
             toggle->SetFontWidth(page_style::kBodySize);
             toggle->SetTextColor(page_style::kWhite);
         }
-        m_buttons.insert_or_assign(static_cast<int>(modifier.id), CheckAdapter(toggle));
+        m_buttons.Set(static_cast<int>(modifier.id), CheckAdapter(toggle));
         m_controls[modifier.id] = toggle;
     }
     for (size_t i = 0; i < std::size(kPlayModes); ++i) {
@@ -142,7 +142,7 @@ void ButtonPageBinding::Create(Orvo::MTabLayout& tab, HWND window) {
             radio->SetTextColor(page_style::kWhite);
             m_labels.Add(radio, kPlayModeTexts[i]);
         }
-        m_buttons.insert_or_assign(static_cast<int>(kPlayModes[i]), CheckAdapter(radio));
+        m_buttons.Set(static_cast<int>(kPlayModes[i]), CheckAdapter(radio));
         m_controls[kPlayModes[i]] = radio;
     }
     auto* macroLink = MakeControl<Orvo::CTextButton>(tab, L"CTextButton", id::kMacroPageLink);
@@ -152,7 +152,7 @@ void ButtonPageBinding::Create(Orvo::MTabLayout& tab, HWND window) {
         macroLink->SetTextColor(page_style::kSecondaryText);
         m_labels.Add(macroLink, kMacroLinkText);
     }
-    m_buttons.insert_or_assign(id::kMacroPageLink, CheckAdapter(macroLink));
+    m_buttons.Set(id::kMacroPageLink, CheckAdapter(macroLink));
     m_controls[id::kMacroPageLink] = macroLink;
 
     const struct {
@@ -329,18 +329,15 @@ void ButtonPageBinding::EndInteraction() {
 }
 
 ComboControl& ButtonPageBinding::Combo(int controlId) {
-    const auto found = m_combos.find(controlId);
-    return found != m_combos.end() ? found->second : m_absentCombo;
+    return m_combos.At(controlId);
 }
 
 TextControl& ButtonPageBinding::Text(int controlId) {
-    const auto found = m_texts.find(controlId);
-    return found != m_texts.end() ? found->second : m_absentText;
+    return m_texts.At(controlId);
 }
 
 ButtonControl& ButtonPageBinding::Button(int controlId) {
-    const auto found = m_buttons.find(controlId);
-    return found != m_buttons.end() ? found->second : m_absentButton;
+    return m_buttons.At(controlId);
 }
 
 void ButtonPageBinding::SelectTab(int itemId) {

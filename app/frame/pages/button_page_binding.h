@@ -78,12 +78,9 @@ private:
     MouseButtonAdapter m_mouseButtons{nullptr};
     FunctionListAdapter m_types{nullptr};
     FunctionListAdapter m_values{nullptr};
-    std::map<int, ComboAdapter> m_combos;
-    std::map<int, TextAdapter> m_texts;
-    std::map<int, CheckAdapter> m_buttons;
-    CheckAdapter m_absentButton{nullptr};
-    ComboAdapter m_absentCombo{nullptr};
-    TextAdapter m_absentText{nullptr};
+    AdapterTable<ComboAdapter> m_combos;
+    AdapterTable<TextAdapter> m_texts;
+    AdapterTable<CheckAdapter> m_buttons;
     std::map<UINT, Orvo::MControl*> m_controls;
     LanguageLabels m_labels;
     PlatformRawInput m_rawInput;

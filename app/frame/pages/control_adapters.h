@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 
 #include "app/config/control_views.h"
@@ -148,6 +149,23 @@ public:
 
 private:
     Orvo::KeyFuncList* m_list;  // not owned
+};
+
+// The adapters of one kind a page holds, by control id. An id the page never made answers
+// with an adapter over no control, which does nothing and reads as empty, so the logic never
+// meets a missing control.
+template <typename Adapter>
+class AdapterTable {
+public:
+    void Set(int controlId, Adapter adapter) { m_adapters.insert_or_assign(controlId, adapter); }
+    Adapter& At(int controlId) {
+        const auto found = m_adapters.find(controlId);
+        return found != m_adapters.end() ? found->second : m_absent;
+    }
+
+private:
+    std::map<int, Adapter> m_adapters;
+    Adapter m_absent{nullptr};
 };
 
 }  // namespace tavik

@@ -111,7 +111,7 @@ void PerformancePageBinding::AddCheck(Orvo::MTabLayout& tab, const wchar_t* clas
             m_labels.Add(check, text);
         }
     }
-    m_checks.insert_or_assign(static_cast<int>(checkId), CheckAdapter(check));
+    m_checks.Set(static_cast<int>(checkId), CheckAdapter(check));
     m_controls[checkId] = check;
 }
 
@@ -124,7 +124,7 @@ void PerformancePageBinding::Create(Orvo::MTabLayout& performanceTab,
     AddLabel(settingsTab, kSleepTimeLabel, kSleepTimeText, page_style::kBodySize);
     auto* sleep =
         StyleCombo(MakeControl<Orvo::MComboBox>(settingsTab, L"MComboBox", id::kSleepTime));
-    m_combos.insert_or_assign(id::kSleepTime, ComboAdapter(sleep));
+    m_combos.Set(id::kSleepTime, ComboAdapter(sleep));
     m_controls[id::kSleepTime] = sleep;
 
     m_logic = std::make_unique<PerformancePage>(m_context, static_cast<PerformanceView&>(*this),
@@ -137,7 +137,7 @@ void PerformancePageBinding::CreateDpiCard(Orvo::MTabLayout& tab) {
     AddLabel(tab, kDpiHeading, kDpiHeadingText, page_style::kHeadingSize);
     AddLabel(tab, kDpiCountLabel, kDpiCountText, page_style::kBodySize);
     auto* count = StyleCombo(MakeControl<Orvo::MComboBox>(tab, L"MComboBox", id::kDpiCount));
-    m_combos.insert_or_assign(id::kDpiCount, ComboAdapter(count));
+    m_combos.Set(id::kDpiCount, ComboAdapter(count));
     m_controls[id::kDpiCount] = count;
 
     auto* restore = MakeControl<Orvo::CImageButton>(tab, L"CImageButton", id::kRestoreDpi);
@@ -185,7 +185,7 @@ void PerformancePageBinding::CreateRateCard(Orvo::MTabLayout& tab) {
     if (highspeed != nullptr) {
         highspeed->SetImage(L"img_switch_btn_on.png", L"img_switch_btn_off.png", 4);
     }
-    m_checks.insert_or_assign(id::kHighspeed, CheckAdapter(highspeed));
+    m_checks.Set(id::kHighspeed, CheckAdapter(highspeed));
     m_controls[id::kHighspeed] = highspeed;
 
     AddLabel(tab, kResponseTimeLabel, kResponseTimeText, page_style::kBodySize);
@@ -195,7 +195,7 @@ void PerformancePageBinding::CreateRateCard(Orvo::MTabLayout& tab) {
         responseTime->SetTextColor(page_style::kWhite);
         responseTime->SetFontWidth(page_style::kBodySize);
     }
-    m_texts.insert_or_assign(id::kResponseTime, TextAdapter(responseTime));
+    m_texts.Set(id::kResponseTime, TextAdapter(responseTime));
     m_controls[id::kResponseTime] = responseTime;
 }
 
@@ -257,18 +257,15 @@ void PerformancePageBinding::OnControlNotify(UINT controlId, UINT code, WPARAM, 
 }
 
 ComboControl& PerformancePageBinding::Combo(int controlId) {
-    const auto found = m_combos.find(controlId);
-    return found != m_combos.end() ? found->second : m_absentCombo;
+    return m_combos.At(controlId);
 }
 
 ButtonControl& PerformancePageBinding::Button(int controlId) {
-    const auto found = m_checks.find(controlId);
-    return found != m_checks.end() ? found->second : m_absentCheck;
+    return m_checks.At(controlId);
 }
 
 TextControl& PerformancePageBinding::Text(int controlId) {
-    const auto found = m_texts.find(controlId);
-    return found != m_texts.end() ? found->second : m_absentText;
+    return m_texts.At(controlId);
 }
 
 void PerformancePageBinding::Layout(const Box& pageArea, double scale) {

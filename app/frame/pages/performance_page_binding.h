@@ -64,14 +64,11 @@ private:
     DpiStageAdapter m_stages{nullptr};
     SliderAdapter m_slider{static_cast<Orvo::DPISlider*>(nullptr)};
     ReportRateAdapter m_rates{nullptr};
-    std::map<int, ComboAdapter> m_combos;
-    std::map<int, CheckAdapter> m_checks;
-    std::map<int, TextAdapter> m_texts;
+    AdapterTable<ComboAdapter> m_combos;
+    AdapterTable<CheckAdapter> m_checks;
+    AdapterTable<TextAdapter> m_texts;
     // A stand-in for an id the page logic names but this binding did not make (the light
     // page's check box until that page exists): it holds nothing.
-    CheckAdapter m_absentCheck{nullptr};
-    ComboAdapter m_absentCombo{nullptr};
-    TextAdapter m_absentText{nullptr};
     std::vector<Orvo::CRoundArea*> m_cards;
     std::map<UINT, Orvo::MControl*> m_controls;  // by id, for the layout
     LanguageLabels m_labels;
