@@ -155,7 +155,7 @@ if [ "$only" != "native" ] && [ "$only" != "tsan" ]; then
     tavik_xvfb_start || { echo "0 passed, 1 failed"; exit 1; }
     xvfb_pids+=("$tavik_xvfb_pid")
     echo "$DISPLAY" >"$tavik_test_lanes/$lane/display"
-    (export WINEPREFIX=$tavik_test_lanes/$lane/prefix; tavik_wine_prepare) \
+    (export WINEPREFIX=$tavik_test_lanes/$lane/prefix; tavik_wine_prepare_lane) \
       >"$tavik_test_lanes/$lane/prepare.log" 2>&1 </dev/null &
     lane_pids+=($!)
   done

@@ -72,6 +72,16 @@ tavik_wine_prepare() {
   tavik_wine_fonts
 }
 
+# A test lane's prefix: the Xvfb has no window manager, so Wine would wait up to 2 s for one
+# each time it hides a window it counts as managed; on the lanes no window is managed.
+tavik_wine_prepare_lane() {
+  tavik_wine_prepare
+  local stamp=$WINEPREFIX/.tavik-unmanaged
+  [ -f "$stamp" ] && return 0
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 &&
+    touch "$stamp"
+}
+
 # Switches to the prefix and display of the lane ctest gave this test (resource "lanes"), or
 # of lane 1 outside a ctest run with lanes.
 tavik_use_test_lane() {
