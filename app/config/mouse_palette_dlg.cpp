@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/frame/ui_state_controls.h"
+#include "app/services/ui_state_controls.h"
 #include "app/services/language_text.h"
 #include "orvo/area.h"
 #include "orvo/buttons.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/frame/ui_state_controls.h"
+#include "app/services/ui_state_controls.h"
 #include "app/services/language_text.h"
 #include "app/store/settings_database.h"
 #include "orvo/buttons.h"

@@ -9,7 +9,7 @@
 #include "app/common/text_encoding.h"
 #include "app/device/hid_notifications.h"
 #include "app/frame/main_window_geometry.h"
-#include "app/frame/ui_state_controls.h"
+#include "app/services/ui_state_controls.h"
 #include "app/services/language_text.h"
 #include "orvo/area.h"
 #include "orvo/buttons.h"

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/frame/ui_state_controls.h"
+#include "app/services/ui_state_controls.h"
 #include "app/services/language_text.h"
 #include "app/update/burn_output.h"
 #include "orvo/buttons.h"

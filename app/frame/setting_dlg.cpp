@@ -1,11 +1,11 @@
-#include "app/services/setting_dlg.h"
+#include "app/frame/setting_dlg.h"
 
 #include <shellapi.h>
 
 #include "app/frame/registry_settings.h"
 #include "app/frame/startup.h"
 #include "app/frame/tray_icon.h"
-#include "app/frame/ui_state_controls.h"
+#include "app/services/ui_state_controls.h"
 #include "app/services/language_text.h"
 #include "app/services/ui_message_box.h"
 #include "app/update/update_jobs.h"

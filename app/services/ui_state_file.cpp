@@ -1,4 +1,4 @@
-#include "app/frame/ui_state_file.h"
+#include "app/services/ui_state_file.h"
 
 #include <windows.h>
 

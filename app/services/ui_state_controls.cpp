@@ -1,10 +1,10 @@
-#include "app/frame/ui_state_controls.h"
+#include "app/services/ui_state_controls.h"
 
 #include <algorithm>
 #include <set>
 #include <utility>
 
-#include "app/frame/ui_state_file.h"
+#include "app/services/ui_state_file.h"
 #include "orvo/buttons.h"
 #include "orvo/combo_box.h"
 #include "orvo/combo_popup.h"
