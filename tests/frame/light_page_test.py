@@ -15,9 +15,9 @@ import sys
 import time
 
 import main_window_support as support
-from main_window_support import MainWindow, parse_rect
-from main_window_test import open_device, open_tab, wait_for_still_picture
-from pages_test import (choose_in_combo, click_control, control_rect, overlapping,
+from main_window_support import MainWindow
+from main_window_test import open_device, open_tab
+from pages_test import (check_page_picture, choose_in_combo, click_control, control_rect,
                         settings_file, stored_config, trace_lines, written_after)
 from dialogs_test import answer, click_screen, dialog_gone, dialog_point, open_dialog
 
@@ -145,6 +145,19 @@ def drag(window, control, fractions, step_ms=8):
     return start, end
 
 
+def pick_in_palette(window, slot, preset, closing, failures):
+    """A click on the chosen colour slot opens the colour dialog; the preset is clicked, then
+    the closing button (OK or close). False when the dialog did not open and close."""
+    click_control(window, slot)(failures)
+    state = open_dialog(window, PALETTE_DIALOG, failures)
+    if state is None:
+        return False
+    time.sleep(0.5)
+    click_screen(dialog_point(window, state, f"rect.{preset}"))
+    click_screen(dialog_point(window, state, f"rect.{closing}"))
+    return dialog_gone(PALETTE_DIALOG, failures)
+
+
 def golden_name(mode, lcid):
     return f"page_tab{LIGHT_TAB}_mode{mode}_{lcid}.png"
 
@@ -183,17 +196,7 @@ def pictures_group(setup, cases):
                         return
                     window.park_pointer()
                     time.sleep(0.5)
-                    state = window.state()
-                    failures.extend(overlapping(state, LIGHT_PAGE))
-                    client = parse_rect("0,0," + state.get("client", ""))
-                    picture = wait_for_still_picture(window, client[2], client[3])
-                    if picture is None:
-                        failures.append("the window's picture never settled")
-                        return
-                    problem = support.compare_with_golden(picture, client[2], client[3],
-                                                          golden_name(mode, lcid))
-                    if problem:
-                        failures.append(problem)
+                    check_page_picture(window, LIGHT_PAGE, golden_name(mode, lcid), failures)
 
                 cases.run(f"{lcid}: mode {mode} looks as its golden picture, nothing overlaps",
                           case)
@@ -226,11 +229,10 @@ def settings_group(setup, cases):
             state = window.state()
             if state.get(f"value.{MODES}") != "1":
                 failures.append(f"the mode list shows row {state.get(f'value.{MODES}')}")
-            sent = light_reports(window)
-            if not sent:
-                failures.append("no light report reached the mouse")
-            elif sent[-1][1][:64] != light_report(rows[1]):
-                failures.append(f"the mouse got {sent[-1][1][:37].hex(' ')}, not mode 1's row")
+            # The rows the read left are the ones the next send carries.
+            count = len(trace_lines(window))
+            choose_mode(window, 1)(failures)
+            check_sent(setup, window, count, 1, failures)
 
         cases.run("a fresh settings file: four default rows, mode 1 active and sent",
                   fresh_file_has_four_default_rows_with_mode_1_active_and_sent)
@@ -271,14 +273,8 @@ def settings_group(setup, cases):
                 failures.append("the slot was not chosen")
                 return
             count = len(trace_lines(window))
-            click_control(window, slot)(failures)
-            state = open_dialog(window, PALETTE_DIALOG, failures)
-            if state is None:
+            if not pick_in_palette(window, slot, PALETTE_FIRST_PRESET + 1, PALETTE_OK, failures):
                 return
-            time.sleep(0.5)
-            click_screen(dialog_point(window, state, f"rect.{PALETTE_FIRST_PRESET + 1}"))
-            click_screen(dialog_point(window, state, f"rect.{PALETTE_OK}"))
-            dialog_gone(PALETTE_DIALOG, failures)
             if not pointer.wait_for(lambda: light_rows(setup)[1]["color_value3"] == BLUE, 5):
                 failures.append(f"slot 3 is stored as {light_rows(setup)[1]['color_value3']}")
                 return
@@ -287,14 +283,9 @@ def settings_group(setup, cases):
         def cancel_applies_nothing(failures):
             before = light_rows(setup)[1]
             count = len(trace_lines(window))
-            click_control(window, FIRST_SLOT + 2)(failures)
-            state = open_dialog(window, PALETTE_DIALOG, failures)
-            if state is None:
+            if not pick_in_palette(window, FIRST_SLOT + 2, PALETTE_FIRST_PRESET, PALETTE_CLOSE,
+                                   failures):
                 return
-            time.sleep(0.5)
-            click_screen(dialog_point(window, state, f"rect.{PALETTE_FIRST_PRESET}"))
-            click_screen(dialog_point(window, state, f"rect.{PALETTE_CLOSE}"))
-            dialog_gone(PALETTE_DIALOG, failures)
             time.sleep(1.0)
             if light_rows(setup)[1] != before:
                 failures.append(f"a closed dialog changed mode 1: {before} -> "

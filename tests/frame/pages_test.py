@@ -138,6 +138,20 @@ def overlapping(state, tab_page):
     return problems
 
 
+def check_page_picture(window, page, golden, failures):
+    """Nothing on the page overlaps or leaves it, and the window looks as its golden picture."""
+    state = window.state()
+    failures.extend(overlapping(state, page))
+    client = parse_rect("0,0," + state.get("client", ""))
+    picture = wait_for_still_picture(window, client[2], client[3])
+    if picture is None:
+        failures.append("the window's picture never settled")
+        return
+    problem = support.compare_with_golden(picture, client[2], client[3], golden)
+    if problem:
+        failures.append(problem)
+
+
 def pictures_group(setup, cases):
     for lcid in (1033, 2052):
         with MainWindow(setup, "start.txt", lcid=lcid) as window:
@@ -157,17 +171,7 @@ def pictures_group(setup, cases):
                     if open_tab(window, tab, failures) is None:
                         return
                     time.sleep(0.5)
-                    state = window.state()
-                    failures.extend(overlapping(state, page))
-                    client = parse_rect("0,0," + state.get("client", ""))
-                    picture = wait_for_still_picture(window, client[2], client[3])
-                    if picture is None:
-                        failures.append("the window's picture never settled")
-                        return
-                    problem = support.compare_with_golden(picture, client[2], client[3],
-                                                          golden_name(tab, lcid))
-                    if problem:
-                        failures.append(problem)
+                    check_page_picture(window, page, golden_name(tab, lcid), failures)
 
                 cases.run(f"{lcid}: tab {tab} looks as its golden picture, nothing overlaps",
                           case)
