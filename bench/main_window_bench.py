@@ -760,7 +760,7 @@ class Bench:
         if not wait_until(lambda: f"tab_item.{LIGHT_TAB}" in (program.state() or {}), 10):
             return None
         self.click(box, centre(program.state()[f"tab_item.{LIGHT_TAB}"]))
-        if not wait_until(lambda: f"item.{LIGHT_MODES}.3" in (program.state() or {}) and
+        if not wait_until(lambda: (program.state() or {}).get(f"value.{LIGHT_MODES}") == "1" and
                           (program.state() or {}).get(f"visible.{BRIGHTNESS_SLIDER}") == "1",
                           20):
             return None

@@ -114,7 +114,8 @@ def check_sent(setup, window, count, mode, failures, seconds=10):
 def open_light_tab(window, failures):
     if not open_device(window, failures) or open_tab(window, LIGHT_TAB, failures) is None:
         return None
-    return window.wait_for_state(lambda s: s.get(f"item.{MODES}.3") is not None, 20)
+    # The closed list shows its selected row: the active mode once the page is filled.
+    return window.wait_for_state(lambda s: int(s[f"value.{MODES}"]) >= 0, 20)
 
 
 def choose_mode(window, mode):

@@ -43,6 +43,7 @@ constexpr const wchar_t* kSlotGroup = L"COLORVALUE";
 constexpr int kLightMinimum = 1;
 constexpr int kLightMaximum = 255;
 constexpr int kSliderStart = 200;
+constexpr std::uint32_t kWhite = 0xFFFFFF;
 
 constexpr Orvo::Argb kCardColour{0xFF1C2027};
 
@@ -158,7 +159,8 @@ void LightPageBinding::Create(Orvo::MTabLayout& tab, HWND window) {
     m_controls[id::kPalette] = palette;
     auto* preview = MakeControl<Orvo::CArea>(tab, L"CArea", id::kPreview);
     m_preview = ColourAdapter(preview);
-    m_preview.SetColor(kPresetColours[0]);
+    // The fields start at "255" each: the preview shows the same white.
+    m_preview.SetColor(kWhite);
     m_controls[id::kPreview] = preview;
     const wchar_t* components[] = {L"R", L"G", L"B"};
     for (int i = 0; i < 3; ++i) {
