@@ -119,8 +119,16 @@ def open_light_tab(window, failures):
 
 
 def choose_mode(window, mode):
-    """Chooses a mode in the list, which holds the modes in order."""
-    return choose_in_combo(window, MODES, mode)
+    """Chooses a mode in the list, which holds the modes in order, and waits until the list
+    shows it."""
+    def act(failures):
+        time.sleep(0.5)
+        choose_in_combo(window, MODES, mode)(failures)
+        if not failures and window.wait_for_state(
+                lambda s: s[f"value.{MODES}"] == str(mode), 5) is None:
+            failures.append(f"the mode list shows row {window.state().get(f'value.{MODES}')}, "
+                            f"not {mode}")
+    return act
 
 
 def drag(window, control, fractions, step_ms=8):
