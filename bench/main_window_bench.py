@@ -776,7 +776,7 @@ class Bench:
             self.finish(program)
             return
         time.sleep(1.0)
-        slider = program.state()[f"rect.{BRIGHTNESS_SLIDER}"]
+        slider = [int(v) for v in program.state()[f"rect.{BRIGHTNESS_SLIDER}"].split(",")]
         y = box[1] + (slider[1] + slider[3]) // 2
         left, right = box[0] + slider[0] + 10, box[0] + slider[2] - 10
         self.xdotool("mousemove", str(left), str(y))
