@@ -18,7 +18,7 @@ import main_window_support as support
 from main_window_support import MainWindow
 from main_window_test import open_device, open_tab
 from pages_test import (check_page_picture, choose_in_combo, click_control, control_rect,
-                        settings_file, stored_config, trace_lines, written_after)
+                        overlapping, settings_file, stored_config, trace_lines, written_after)
 from dialogs_test import answer, click_screen, dialog_gone, dialog_point, open_dialog
 
 import pointer_test_support as pointer
@@ -209,6 +209,22 @@ def pictures_group(setup, cases):
 
                 cases.run(f"{lcid}: mode {mode} looks as its golden picture, nothing overlaps",
                           case)
+
+            def larger_window_keeps_every_control_apart(failures):
+                if not opened or window.resize(1600, 900) != 0:
+                    failures.append("the window could not be made 1600 x 900")
+                    return
+                if window.wait_for_state(lambda s: s["client"] == "1600,900", 10) is None:
+                    failures.append("the window did not take 1600 x 900")
+                    return
+                for mode in (1, 3):
+                    choose_mode(window, mode)(failures)
+                    time.sleep(0.5)
+                    failures.extend(f"mode {mode}: {problem}"
+                                    for problem in overlapping(window.state(), LIGHT_PAGE))
+
+            cases.run(f"{lcid}: at 1600 x 900 no control of the tab overlaps another",
+                      larger_window_keeps_every_control_apart)
 
 
 # settings: every control of the tab, from a real click or drag to the stored light row and
