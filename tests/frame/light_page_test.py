@@ -18,7 +18,8 @@ import main_window_support as support
 from main_window_support import MainWindow
 from main_window_test import open_device, open_tab
 from pages_test import (check_page_picture, choose_in_combo, click_control, control_rect,
-                        overlapping, settings_file, stored_config, trace_lines, written_after)
+                        overlapping, resize_window, settings_file, stored_config, trace_lines,
+                        written_after)
 from dialogs_test import answer, click_screen, dialog_gone, dialog_point, open_dialog
 
 import pointer_test_support as pointer
@@ -211,11 +212,10 @@ def pictures_group(setup, cases):
                           case)
 
             def larger_window_keeps_every_control_apart(failures):
-                if not opened or window.resize(1600, 900) != 0:
-                    failures.append("the window could not be made 1600 x 900")
+                if not opened:
+                    failures.append("needs the lighting tab")
                     return
-                if window.wait_for_state(lambda s: s["client"] == "1600,900", 10) is None:
-                    failures.append("the window did not take 1600 x 900")
+                if not resize_window(window, 1600, 900, failures):
                     return
                 for mode in (1, 3):
                     choose_mode(window, mode)(failures)
