@@ -15,9 +15,10 @@ import sys
 import time
 
 import main_window_support as support
-from main_window_support import MainWindow
-from main_window_test import open_device, open_tab
-from pages_test import (check_page_picture, choose_in_combo, click_control, control_rect,
+from main_window_support import MainWindow, parse_rect
+from main_window_test import (message_box_point, open_device, open_reset_question, open_tab,
+                              watch_wait_dialog)
+from pages_test import (check_page_picture, click_control, control_rect,
                         overlapping, resize_window, settings_file, stored_config, trace_lines,
                         written_after)
 from dialogs_test import answer, click_screen, dialog_gone, dialog_point, open_dialog
@@ -124,7 +125,14 @@ def choose_mode(window, mode):
     shows it."""
     def act(failures):
         time.sleep(0.5)
-        choose_in_combo(window, MODES, mode)(failures)
+        click_control(window, MODES)(failures)
+        state = window.wait_for_state(lambda s: s.get(f"item.{MODES}.{mode}") is not None, 5)
+        if state is None:
+            failures.append(f"the drop-down list of the modes shows no row {mode}")
+            return
+        # The list settles before its row is clicked.
+        time.sleep(0.4)
+        window.click(parse_rect(state[f"item.{MODES}.{mode}"]))
         if not failures and window.wait_for_state(
                 lambda s: s[f"value.{MODES}"] == str(mode), 5) is None:
             failures.append(f"the mode list shows row {window.state().get(f'value.{MODES}')}, "
@@ -323,6 +331,7 @@ def settings_group(setup, cases):
         cases.run("the palette dialog closed without OK applies nothing", cancel_applies_nothing)
 
         def restore_asks_then_sends_lights_and_the_option(failures):
+            time.sleep(0.5)
             click_control(window, CLOSE_LIGHT)(failures)
             if not pointer.wait_for(lambda: stored_config(setup, "move_closelight") == "0", 5):
                 failures.append("the check box did not store move_closelight 0")
@@ -357,6 +366,49 @@ def settings_group(setup, cases):
 
         cases.run("restore asks, then restores and sends the lights and the option",
                   restore_asks_then_sends_lights_and_the_option)
+
+        def factory_reset_brings_the_rows_back(failures):
+            box = open_reset_question(window, failures)
+            if box is None:
+                return
+            click_screen(message_box_point(box, accept=True))
+            # The wait dialog holds the window until the mouse has been read again.
+            seen, closed = watch_wait_dialog(window, 30)
+            if not (seen and closed):
+                failures.append("the reset's wait dialog did not come and go")
+                return
+            if not pointer.wait_for(lambda: sorted(light_rows(setup)) == [0, 1, 2, 3] and [
+                    m for m, row in light_rows(setup).items() if row["status"] == 1] == [1], 10):
+                failures.append(f"after the reset the profile has light rows for modes "
+                                f"{sorted(light_rows(setup))}")
+            time.sleep(1.0)
+            if open_tab(window, LIGHT_TAB, failures) is None:
+                return
+            if window.wait_for_state(lambda s: s[f"value.{MODES}"] == "1", 10) is None:
+                failures.append("the lighting tab does not show mode 1 after the reset")
+
+        def language_change_renames_the_modes(failures):
+            window.set_language(2052)
+            if window.post(support.MESSAGE_LANGUAGE_CHANGED) != 0:
+                failures.append("main-window-poster could not post the language change")
+                return
+            state = window.wait_for_state(lambda s: s["language"] == "2052", 10)
+            if state is None:
+                failures.append("the window did not switch to Chinese")
+                return
+            state = window.wait_for_state(
+                lambda s: s[f"item_text.{MODES}.1"] == "\u547c\u5438", 5) or window.state()
+            names = [state.get(f"item_text.{MODES}.{i}") for i in range(4)]
+            if names != ["\u5173\u95ed\u706f\u5149", "\u547c\u5438",
+                         "\u5f69\u8272\u5faa\u73af", "\u5e38\u4eae"]:
+                failures.append(f"the modes read {names}")
+            if state.get(f"value.{MODES}") != "1":
+                failures.append(f"the list shows row {state.get(f'value.{MODES}')}, not mode 1")
+
+        cases.run("a factory reset brings the default light rows back, mode 1 active",
+                  factory_reset_brings_the_rows_back)
+        cases.run("a language change renames the modes and keeps the active one",
+                  language_change_renames_the_modes)
 
 
 GROUPS = {"pictures": pictures_group, "settings": settings_group}
