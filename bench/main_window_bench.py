@@ -21,8 +21,8 @@
 
 It prints figures and asserts nothing. Run: bench/main_window_bench.py [--exe PATH]
 [--before PATH] [--runs N] [--tours N] [--reshows N] [--idle-seconds S] [--settle-seconds S]
-[--clicks N] [--palettes N] [startup] [paint] [idle] [pages] [light]. With --before, that build is measured first in the
-same run and a table puts the two side by side. The machine's load is printed beside each
+[--clicks N] [--palettes N] [startup] [paint] [idle] [pages] [light]. With --before, that
+build is measured first in the same run and a table puts the two side by side. The machine's load is printed beside each
 section: measure when it is low.
 """
 
@@ -844,7 +844,8 @@ class Bench:
             print(f"   colour dialog, click -> first frame: p50 "
                   f"{statistics.median(openings):.0f} ms, max {max(openings):.0f} ms "
                   f"({len(openings)} openings; the click's own 30 ms included)")
-            self.note("colour dialog click -> first frame p50", f"{statistics.median(openings):.0f} ms")
+            self.note("colour dialog click -> first frame p50",
+                      f"{statistics.median(openings):.0f} ms")
         print(f"   load after: {load_average()}")
         self.finish(program)
 
