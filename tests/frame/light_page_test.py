@@ -21,7 +21,8 @@ from main_window_test import (message_box_point, open_device, open_reset_questio
 from pages_test import (check_page_picture, click_control, control_rect,
                         overlapping, resize_window, settings_file, stored_config, trace_lines,
                         written_after)
-from dialogs_test import answer, click_screen, dialog_gone, dialog_point, open_dialog
+from dialogs_test import (PROFILE_DIALOG, answer, click_screen, dialog_gone, dialog_point,
+                          open_dialog, open_profile_dialog, row_point)
 
 import pointer_test_support as pointer
 
@@ -56,15 +57,16 @@ LIGHT_COLUMNS = ("mode, brightness, speed, direction, colorful, colorindex, conf
                  "reserved, " + ", ".join(f"color_value{n}" for n in range(1, 9)))
 
 
-def light_rows(setup):
-    """The light rows of profile 1 by mode, each as a dict of its columns."""
+def light_rows(setup, profile=1):
+    """The light rows of a profile by mode, each as a dict of its columns."""
     path = settings_file(setup)
     if path is None:
         return {}
     names = [name.strip() for name in LIGHT_COLUMNS.split(",")]
     with sqlite3.connect(f"file:{path}?mode=ro", uri=True) as connection:
         rows = connection.execute(
-            f"SELECT {LIGHT_COLUMNS} FROM t_light_data WHERE profile = 1 ORDER BY mode").fetchall()
+            f"SELECT {LIGHT_COLUMNS} FROM t_light_data WHERE profile = ? ORDER BY mode",
+            (profile,)).fetchall()
     return {row[0]: dict(zip(names, row)) for row in rows}
 
 
@@ -405,8 +407,33 @@ def settings_group(setup, cases):
             if state.get(f"value.{MODES}") != "1":
                 failures.append(f"the list shows row {state.get(f'value.{MODES}')}, not mode 1")
 
+        def profile_switch_shows_and_sends_that_profiles_lighting(failures):
+            choose_mode(window, 3)(failures)
+            if failures:
+                return
+            dialog, state = open_profile_dialog(window, failures)
+            if dialog is None:
+                return
+            count = len(trace_lines(window))
+            click_screen(row_point(window, state, 1))
+            dialog_gone(PROFILE_DIALOG, failures)
+            if window.wait_for_state(lambda s: s["profile"] == "2" and
+                                     s[f"value.{MODES}"] == "1", 20) is None:
+                shown = window.state()
+                failures.append(f"profile {shown.get('profile')} shows mode row "
+                                f"{shown.get(f'value.{MODES}')}, not profile 2 in mode 1")
+                return
+            rows = light_rows(setup, 2)
+            if sorted(rows) != [0, 1, 2, 3]:
+                failures.append(f"profile 2 has light rows for modes {sorted(rows)}")
+                return
+            if written_after(window, count, lambda r: r == light_report(rows[1])) is None:
+                failures.append("profile 2's mode 1 did not reach the mouse")
+
         cases.run("a factory reset brings the default light rows back, mode 1 active",
                   factory_reset_brings_the_rows_back)
+        cases.run("a profile switch shows and sends that profile's lighting",
+                  profile_switch_shows_and_sends_that_profiles_lighting)
         cases.run("a language change renames the modes and keeps the active one",
                   language_change_renames_the_modes)
 
