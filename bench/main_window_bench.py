@@ -14,11 +14,15 @@
            the report's line in the program's trace (--trace=FILE), p50/p99; the page
            handler's own time from TAVIK_HANDLER_LOG, p99; a page switch's paint (tabs
            buttons, performance and settings in turn), p50/p99
+  light    a brightness drag on the lighting tab (xdotool, a few pixels every few ms): light
+           reports per second at the mouse while the thumb moves, against the slider moves,
+           and the shortest gap between two reports; then the colour dialog of a colour slot:
+           click -> its window's first painted frame, p50/max
 
 It prints figures and asserts nothing. Run: bench/main_window_bench.py [--exe PATH]
 [--before PATH] [--runs N] [--tours N] [--reshows N] [--idle-seconds S] [--settle-seconds S]
-[--clicks N] [startup] [paint] [idle] [pages]. With --before, that build is measured first in the
-same run and a table puts the two side by side. The machine's load is printed beside each
+[--clicks N] [--palettes N] [startup] [paint] [idle] [pages] [light]. With --before, that
+build is measured first in the same run and a table puts the two side by side. The machine's load is printed beside each
 section: measure when it is low.
 """
 
@@ -43,11 +47,19 @@ HOVER_ROUNDS = 4
 # A step has ended when no paint has been logged for this long.
 PAINT_QUIET_SECONDS = 0.3
 POLL_SECONDS = 0.005
-SECTIONS = ("startup", "paint", "idle", "pages")
+SECTIONS = ("startup", "paint", "idle", "pages", "light")
 REPORT_RATE_CARDS = 112
 PAGE_TABS = (2, 3, 6)  # buttons, performance, settings
 # The start of the report that sets the report rate: 06 13 02 00 00 02.
 REPORT_RATE_PREFIX = "> 06 13 02 00 00 02"
+LIGHT_TAB = 5
+LIGHT_MODES = 178
+BRIGHTNESS_SLIDER = 186
+FIRST_COLOUR_SLOT = 200
+# The start of the report that writes a light mode's block: 06 21 20 00 00 01.
+LIGHT_PREFIX = "> 06 21 20 00 00 01"
+PALETTE_TITLE = b"PaletteDlg"
+PALETTE_CLOSE = (295, 30)  # the colour dialog's close button, in its client area
 
 
 class XImageFunctions(ctypes.Structure):
@@ -735,6 +747,108 @@ class Bench:
         print(f"   load after: {load_average()}")
         self.finish(program)
 
+    def open_light_tab(self, program):
+        """The window's box once the lighting tab shows its modes, or None."""
+        box = None
+        deadline = time.monotonic() + 60
+        while box is None and time.monotonic() < deadline and program.alive():
+            box = self.screen.find_window(WINDOW_TITLE)
+            time.sleep(0.05)
+        if box is None or not wait_until(lambda: "card.0" in (program.state() or {}), 20):
+            return None
+        self.click(box, centre(program.state()["card.0"]))
+        if not wait_until(lambda: f"tab_item.{LIGHT_TAB}" in (program.state() or {}), 10):
+            return None
+        self.click(box, centre(program.state()[f"tab_item.{LIGHT_TAB}"]))
+        if not wait_until(lambda: (program.state() or {}).get(f"value.{LIGHT_MODES}") == "1" and
+                          (program.state() or {}).get(f"visible.{BRIGHTNESS_SLIDER}") == "1",
+                          20):
+            return None
+        return box
+
+    def light(self):
+        print(f"== light: reports of a brightness drag, the colour dialog's first frame "
+              f"(load {load_average()})")
+        program = self.launch()
+        box = self.open_light_tab(program)
+        if box is None:
+            print("   the lighting tab never showed its modes")
+            self.finish(program)
+            return
+        time.sleep(1.0)
+        slider = [int(v) for v in program.state()[f"rect.{BRIGHTNESS_SLIDER}"].split(",")]
+        y = box[1] + (slider[1] + slider[3]) // 2
+        left, right = box[0] + slider[0] + 10, box[0] + slider[2] - 10
+        self.xdotool("mousemove", str(left), str(y))
+        time.sleep(0.2)
+        seen = len(program.trace_lines())
+        self.xdotool("mousedown", "1")
+        start = time.time()
+        moves = 0
+        # Two passes over the track, two pixels at a time: far more moves than reports.
+        for target in (right, left):
+            x = left if target == right else right
+            step = 2 if target > x else -2
+            while (target - x) * step > 0:
+                x += step
+                self.xdotool("mousemove", str(x), str(y))
+                moves += 1
+                time.sleep(0.004)
+        end = time.time()
+        time.sleep(0.3)
+        self.xdotool("mouseup", "1")
+        time.sleep(1.0)
+        stamps = [stamp for stamp, rest in program.trace_lines()[seen:]
+                  if rest.startswith(LIGHT_PREFIX) and start <= stamp <= end + 0.05]
+        seconds = end - start
+        rate = len(stamps) / seconds if seconds > 0 else 0
+        gaps = [(b - a) * 1000 for a, b in zip(stamps, stamps[1:])]
+        print(f"   drag of {seconds:.2f} s, {moves} pointer moves ({moves / seconds:.0f}/s): "
+              f"{len(stamps)} light reports, {rate:.1f} reports/s")
+        if gaps:
+            print(f"   gap between reports: min {min(gaps):.1f} ms, "
+                  f"median {statistics.median(gaps):.1f} ms")
+        self.note("light reports/s during a drag", f"{rate:.1f}")
+
+        slot = program.state().get(f"rect.{FIRST_COLOUR_SLOT}")
+        openings = []
+        if slot is not None:
+            # The first click chooses the slot; a click on the chosen slot opens the dialog.
+            self.click(box, centre(slot))
+            time.sleep(0.5)
+            for _ in range(self.options.palettes):
+                x, y = box[0] + centre(slot)[0], box[1] + centre(slot)[1]
+                self.xdotool("mousemove", str(x), str(y))
+                time.sleep(0.15)
+                clicked = time.time()
+                self.screen.click()
+                painted = None
+                deadline = time.monotonic() + 5
+                while painted is None and time.monotonic() < deadline:
+                    dialog = self.screen.find_window(PALETTE_TITLE)
+                    if dialog is not None and not is_blank(self.screen.grab(dialog)):
+                        painted = time.time()
+                    else:
+                        time.sleep(POLL_SECONDS)
+                if painted is None or dialog is None:
+                    print("   the colour dialog never painted")
+                    break
+                openings.append((painted - clicked) * 1000)
+                self.xdotool("mousemove", str(dialog[0] + PALETTE_CLOSE[0]),
+                             str(dialog[1] + PALETTE_CLOSE[1]))
+                time.sleep(0.15)
+                self.screen.click()
+                wait_until(lambda: self.screen.find_window(PALETTE_TITLE) is None, 5)
+                time.sleep(0.3)
+        if openings:
+            print(f"   colour dialog, click -> first frame: p50 "
+                  f"{statistics.median(openings):.0f} ms, max {max(openings):.0f} ms "
+                  f"({len(openings)} openings; the click's own 30 ms included)")
+            self.note("colour dialog click -> first frame p50",
+                      f"{statistics.median(openings):.0f} ms")
+        print(f"   load after: {load_average()}")
+        self.finish(program)
+
     def tour(self, program, has_state):
         """The steps of one tour, each (what, client point to click or None to hide and show
         the window, (state key, value) the click should show): the first device card, every
@@ -928,7 +1042,9 @@ def main():
     parser.add_argument("--settle-seconds", type=float, default=8)
     parser.add_argument("--clicks", type=int, default=40,
                         help="report-rate clicks timed to their report")
-    parser.add_argument("sections", nargs="*", metavar="startup|paint|idle|pages")
+    parser.add_argument("--palettes", type=int, default=5,
+                        help="colour dialogs opened and timed to their first frame")
+    parser.add_argument("sections", nargs="*", metavar="startup|paint|idle|pages|light")
     options = parser.parse_args()
     sections = options.sections or list(SECTIONS)
     unknown = [section for section in sections if section not in SECTIONS]

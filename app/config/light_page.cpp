@@ -1,6 +1,7 @@
 #include "app/config/light_page.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "app/config/dialogs.h"
@@ -20,12 +21,7 @@ constexpr int kRestoreMessage = 275;
 // The mode without lights and the mode that shows the colour editor beside its slots.
 constexpr int kLightOffMode = 0;
 constexpr int kSingleColourMode = 3;
-constexpr int kSettingsLeft = 230;
-constexpr int kSettingsTop = 75;
-constexpr int kSettingsWidth = 510;
-constexpr int kSettingsHeightWithEditor = 650;
-constexpr int kSettingsHeightWithBrightness = 420;
-constexpr int kSettingsHeightBare = 210;
+namespace area = light_settings_area;
 constexpr int kSlotCount = 8;
 
 int Scaled(int pixels, double scale) {
@@ -108,17 +104,17 @@ bool LightPage::ShowLightMode() {
 
 void LightPage::ShowSettingsArea(const LightRecord& record) {
     const double scale = m_context.ScaleFactor();
-    const int width = Scaled(kSettingsWidth, scale);
+    const int width = Scaled(area::kWidth, scale);
     if ((record.configFunc & kLightShowsColourEditor) != 0) {
-        m_view.SetSettingsArea(kSettingsLeft, kSettingsTop, width,
-                               Scaled(kSettingsHeightWithEditor, scale));
+        m_view.SetSettingsArea(area::kLeft, area::kTop, width,
+                               Scaled(area::kHeightWithEditor, scale));
         m_view.ShowColourEditor(record.mode == kSingleColourMode || record.colorful != 1);
         return;
     }
     const bool brightness = (record.configFunc & kLightShowsBrightness) != 0;
     m_view.SetSettingsArea(
-        kSettingsLeft, kSettingsTop, width,
-        Scaled(brightness ? kSettingsHeightWithBrightness : kSettingsHeightBare, scale));
+        area::kLeft, area::kTop, width,
+        Scaled(brightness ? area::kHeightWithBrightness : area::kHeightBare, scale));
     m_view.ShowColourEditor(false);
 }
 
@@ -163,6 +159,11 @@ void LightPage::OnControlNotify(int controlId, int code) {
         ApplyLightColour(colour);
         return;
     }
+    if (code == notify_code::kSliderMoved &&
+        (controlId == id::kBrightness || controlId == id::kSpeed)) {
+        OnSliderMoved(controlId, false);
+        return;
+    }
     if (code != notify_code::kClicked) {
         return;
     }
@@ -184,7 +185,7 @@ void LightPage::OnControlNotify(int controlId, int code) {
             break;
         case id::kBrightness:
         case id::kSpeed:
-            OnSliderReleased(controlId);
+            OnSliderMoved(controlId, true);
             break;
         case id::kRestore:
             RestoreLighting();
@@ -202,13 +203,18 @@ void LightPage::OnControlNotify(int controlId, int code) {
     }
 }
 
-void LightPage::OnSliderReleased(int controlId) {
+void LightPage::OnSliderMoved(int controlId, bool released) {
     LightRecord record;
     if (!m_context.Store().GetLight(m_context.CurrentProfile(), ActiveMode(), record)) {
         return;
     }
     const int value = std::clamp(m_view.Slider(controlId).GetProgress(), 1, 255);
-    (controlId == id::kBrightness ? record.brightness : record.speed) = value;
+    int& field = controlId == id::kBrightness ? record.brightness : record.speed;
+    // During a drag only a new value is worth a report; the release always sends.
+    if (!released && field == value) {
+        return;
+    }
+    field = value;
     if (ReportIfNotSaved(m_context.Store().UpdateLight(record.mode, record), m_dialogs)) {
         m_context.QueueJob(job::kSendLight);
     }
@@ -219,12 +225,23 @@ void LightPage::OnSlotChosen(int controlId) {
     if (!m_context.Store().GetLight(m_context.CurrentProfile(), ActiveMode(), record)) {
         return;
     }
+    const int slot = controlId - id::kFirstSlot;
+    if (controlId != id::kMulticolour && record.colorful != 1 && record.colorIndex == slot) {
+        // The slot already chosen: a second click edits its colour in the colour dialog.
+        const std::optional<std::uint32_t> picked =
+            m_dialogs.PickColour(static_cast<std::uint32_t>(record.colorValues[slot]) & 0xFFFFFF);
+        if (picked) {
+            ShowComponents(*picked & 0xFFFFFF);
+            ApplyLightColour(*picked);
+        }
+        return;
+    }
     if (controlId == id::kMulticolour) {
         record.colorful = 1;
         m_view.ShowColourEditor(false);
     } else {
         record.colorful = 0;
-        record.colorIndex = controlId - id::kFirstSlot;
+        record.colorIndex = slot;
         m_view.ShowColourEditor((record.configFunc & kLightShowsColourEditor) != 0);
     }
     // The slot buttons form one group: only the chosen one stays checked.

@@ -29,6 +29,17 @@ constexpr int kGreen = 216;
 constexpr int kBlue = 217;
 }  // namespace light_control
 
+// The settings area of the light page: its top left in window pixels, its sizes in pixels of
+// the window at 1280 x 780 (they scale with the window's height).
+namespace light_settings_area {
+constexpr int kLeft = 230;
+constexpr int kTop = 75;
+constexpr int kWidth = 510;
+constexpr int kHeightWithEditor = 650;
+constexpr int kHeightWithBrightness = 420;
+constexpr int kHeightBare = 210;
+}  // namespace light_settings_area
+
 // Capability bits of a light mode (config_func): what the page shows for it.
 constexpr int kLightShowsBrightness = 0x0001;
 constexpr int kLightShowsSpeed = 0x0002;
@@ -72,7 +83,9 @@ public:
 
 private:
     int ActiveMode();
-    void OnSliderReleased(int controlId);
+    // Stores the slider's value and sends it: on release always, while dragging when it
+    // changed.
+    void OnSliderMoved(int controlId, bool released);
     void OnSlotChosen(int controlId);
     void OnColourField(int controlId);
     void ShowComponents(std::uint32_t colour);

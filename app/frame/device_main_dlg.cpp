@@ -29,6 +29,7 @@
 #include "app/frame/main_window_ids.h"
 #include "app/frame/main_window_updates.h"
 #include "app/frame/pages/button_page_binding.h"
+#include "app/frame/pages/light_page_binding.h"
 #include "app/frame/pages/performance_page_binding.h"
 #include "app/frame/registry_settings.h"
 #include "app/frame/startup.h"
@@ -334,6 +335,11 @@ LRESULT DeviceMainDlg::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
                 ::KillTimer(m_hWnd, kUiStateTimer);
                 m_uiStatePending = false;
                 WriteUiState();
+                return 0;
+            }
+            if (wParam == LightPageBinding::kDragTimer && m_lightPage) {
+                m_lightPage->OnDragTimer();
+                NoteChange();
                 return 0;
             }
             break;

@@ -59,6 +59,7 @@ class UiStateFile;
 // owns the device worker and every device-link object the pages read; the worker reaches it
 // only through MainWindowEffects, which posts each effect to this window's thread.
 class ButtonPageBinding;
+class LightPageBinding;
 class PerformancePageBinding;
 
 class DeviceMainDlg : public Orvo::MDialog, private ProfileView {
@@ -107,6 +108,7 @@ public:
     void ShowStoreProblem(const std::wstring& message, int reshows);
     void RefreshPerformancePage();
     void RefreshButtonPage();
+    void RefreshLightPage();
     void RefreshProfileLabel();
     // Gives the current profile its default light rows when it has none; any thread (the
     // store locks itself).
@@ -192,6 +194,7 @@ private:
     bool m_profileDialogOpen = false;
     std::unique_ptr<ButtonPageBinding> m_buttonPage;
     std::unique_ptr<PerformancePageBinding> m_performancePage;
+    std::unique_ptr<LightPageBinding> m_lightPage;
     PageRouter m_pageRouter;  // control id -> the page that owns the control
     UnappliedSettings m_unapplied;
     KeptWaitDlg m_waitDialog;

@@ -81,7 +81,7 @@ void MainWindowEffects::RefreshLightPage() {
     // The rows first, on the calling thread: the send that follows a read or a switch finds
     // the profile's lighting whether or not the page has shown it yet.
     m_window.EnsureLightRows();
-    OnWindowThread([this] { m_window.NoteChange(); });
+    OnWindowThread([this] { m_window.RefreshLightPage(); });
 }
 
 void MainWindowEffects::ClearDeviceList() {

@@ -15,6 +15,7 @@
 #include "app/frame/main_window_ids.h"
 #include "app/frame/registry_settings.h"
 #include "app/frame/pages/button_page_binding.h"
+#include "app/frame/pages/light_page_binding.h"
 #include "app/frame/pages/page_controls.h"
 #include "app/frame/pages/performance_page_binding.h"
 #include "app/services/ui_state_controls.h"
@@ -99,7 +100,6 @@ struct EmptyPage {
 constexpr EmptyPage kEmptyPages[] = {
     {kMacroPageId, 74},
     {kTextPageId, 77},
-    {kLightPageId, 75},
 };
 
 Orvo::CRect ToRect(const Box& box) {
@@ -310,6 +310,12 @@ void DeviceMainDlg::CreatePages() {
         m_performancePage = std::make_unique<PerformancePageBinding>(*m_pageContext, *m_dialogs);
         m_performancePage->Create(*performanceTab, *settingsTab);
         m_pageRouter.Add(*m_performancePage);
+    }
+    auto* lightTab = dynamic_cast<Orvo::MTabLayout*>(GetControl(kLightPageId));
+    if (lightTab != nullptr && m_pageContext && m_dialogs) {
+        m_lightPage = std::make_unique<LightPageBinding>(*m_pageContext, *m_dialogs);
+        m_lightPage->Create(*lightTab, m_hWnd);
+        m_pageRouter.Add(*m_lightPage);
     }
     for (const EmptyPage& page : kEmptyPages) {
         if (auto* layout = dynamic_cast<Orvo::MTabLayout*>(GetControl(page.pageId))) {
@@ -740,6 +746,14 @@ void DeviceMainDlg::RefreshButtonPage() {
             m_buttonPage->SetButtonDefaults(m_catalogue->ButtonDefaults());
         }
         m_buttonPage->Refresh();
+    }
+    NoteChange();
+}
+
+void DeviceMainDlg::RefreshLightPage() {
+    RefreshProfileLabel();
+    if (m_lightPage) {
+        m_lightPage->Refresh();
     }
     NoteChange();
 }

@@ -206,9 +206,41 @@ TEST_F(LightPageTest, SlidersStoreBrightnessAndSpeed) {
     m_view.sliders[id::kSpeed].progress = 400;
     m_page.OnControlNotify(id::kSpeed, notify_code::kClicked);
     EXPECT_EQ(LightRow(1, "brightness, speed"), L"77|255\n");
+}
+
+TEST_F(LightPageTest, DragSendsEachNewValueAndTheReleaseAlways) {
+    ChooseMode(1);
     ClearJobs();
-    m_page.OnControlNotify(id::kSpeed, notify_code::kSliderMoved);
-    EXPECT_TRUE(Jobs().empty()) << "only the release stores";
+    m_view.sliders[id::kBrightness].progress = 90;
+    m_page.OnControlNotify(id::kBrightness, notify_code::kSliderMoved);
+    EXPECT_EQ(LightRow(1, "brightness"), L"90\n");
+    EXPECT_EQ(Jobs(), std::vector<int>{job::kSendLight});
+    ClearJobs();
+    m_page.OnControlNotify(id::kBrightness, notify_code::kSliderMoved);
+    EXPECT_TRUE(Jobs().empty()) << "an unchanged value while dragging sends nothing";
+    m_page.OnControlNotify(id::kBrightness, notify_code::kClicked);
+    EXPECT_EQ(Jobs(), std::vector<int>{job::kSendLight});
+}
+
+TEST_F(LightPageTest, SecondClickOnTheChosenSlotEditsItInTheColourDialog) {
+    ChooseMode(3);
+    m_page.OnControlNotify(id::kFirstSlot + 2, notify_code::kClicked);
+    ASSERT_EQ(LightRow(3, "colorful, colorindex"), L"0|2\n");
+    ASSERT_TRUE(m_dialogs.requests.empty()) << "the first click only chooses the slot";
+
+    ClearJobs();
+    m_page.OnControlNotify(id::kFirstSlot + 2, notify_code::kClicked);
+    ASSERT_EQ(m_dialogs.requests.size(), 1u);
+    EXPECT_EQ(m_dialogs.requests[0].initialColour, 65535u);
+    EXPECT_EQ(LightRow(3, "color_value1, color_value3"), L"255|65535\n")
+        << "a dialog closed without a colour applies nothing";
+    EXPECT_TRUE(Jobs().empty());
+
+    m_dialogs.colours.push_back(0x00563412);
+    m_page.OnControlNotify(id::kFirstSlot + 2, notify_code::kClicked);
+    EXPECT_EQ(LightRow(3, "color_value1, color_value3"), L"255|5649426\n");
+    EXPECT_EQ(m_view.texts[id::kRed].textState, L"18");
+    EXPECT_EQ(Jobs(), std::vector<int>{job::kSendLight});
 }
 
 TEST_F(LightPageTest, RestoringLightingBringsBackTheDefaults) {

@@ -138,6 +138,31 @@ def overlapping(state, tab_page):
     return problems
 
 
+def resize_window(window, width, height, failures):
+    """Sizes the window's client area and waits until it has taken the size."""
+    if window.resize(width, height) != 0:
+        failures.append(f"the window could not be made {width} x {height}")
+        return False
+    if window.wait_for_state(lambda s: s["client"] == f"{width},{height}", 10) is None:
+        failures.append(f"the window did not take {width} x {height}")
+        return False
+    return True
+
+
+def check_page_picture(window, page, golden, failures):
+    """Nothing on the page overlaps or leaves it, and the window looks as its golden picture."""
+    state = window.state()
+    failures.extend(overlapping(state, page))
+    client = parse_rect("0,0," + state.get("client", ""))
+    picture = wait_for_still_picture(window, client[2], client[3])
+    if picture is None:
+        failures.append("the window's picture never settled")
+        return
+    problem = support.compare_with_golden(picture, client[2], client[3], golden)
+    if problem:
+        failures.append(problem)
+
+
 def pictures_group(setup, cases):
     for lcid in (1033, 2052):
         with MainWindow(setup, "start.txt", lcid=lcid) as window:
@@ -157,27 +182,13 @@ def pictures_group(setup, cases):
                     if open_tab(window, tab, failures) is None:
                         return
                     time.sleep(0.5)
-                    state = window.state()
-                    failures.extend(overlapping(state, page))
-                    client = parse_rect("0,0," + state.get("client", ""))
-                    picture = wait_for_still_picture(window, client[2], client[3])
-                    if picture is None:
-                        failures.append("the window's picture never settled")
-                        return
-                    problem = support.compare_with_golden(picture, client[2], client[3],
-                                                          golden_name(tab, lcid))
-                    if problem:
-                        failures.append(problem)
+                    check_page_picture(window, page, golden_name(tab, lcid), failures)
 
                 cases.run(f"{lcid}: tab {tab} looks as its golden picture, nothing overlaps",
                           case)
 
             def larger_window_keeps_every_page_apart(failures):
-                if not opened or window.resize(1600, 900) != 0:
-                    failures.append("the window could not be made 1600 x 900")
-                    return
-                if window.wait_for_state(lambda s: s["client"] == "1600,900", 10) is None:
-                    failures.append("the window did not take 1600 x 900")
+                if not opened or not resize_window(window, 1600, 900, failures):
                     return
                 for tab, page in ((BUTTONS_TAB, 50), (PERFORMANCE_TAB, 51), (SETTINGS_TAB, 55)):
                     if open_tab(window, tab, failures) is None:

@@ -1,5 +1,6 @@
 #include "app/frame/pages/control_adapters.h"
 
+#include "orvo/area.h"
 #include "orvo/buttons.h"
 #include "orvo/combo_box.h"
 #include "orvo/control_font.h"
@@ -9,6 +10,7 @@
 #include "orvo/key_func.h"
 #include "orvo/mouse_pickers.h"
 #include "orvo/number_edit.h"
+#include "orvo/palette.h"
 #include "orvo/slider.h"
 
 namespace tavik {
@@ -47,6 +49,7 @@ void ControlAdapter<View>::Redraw() {
 }
 
 template class ControlAdapter<ButtonControl>;
+template class ControlAdapter<ColourControl>;
 template class ControlAdapter<TextControl>;
 template class ControlAdapter<ComboControl>;
 template class ControlAdapter<SliderControl>;
@@ -73,6 +76,9 @@ void CheckAdapter::SetCheck(bool checked) {
         toggle->SetCheck(check);
     } else if (auto* grouped = dynamic_cast<Orvo::MButton2*>(m_control)) {
         grouped->SetControlCheck(check);
+    } else if (auto* swatch = dynamic_cast<Orvo::CColorButton*>(m_control)) {
+        // The page logic checks and unchecks each swatch of a group itself.
+        swatch->SetControlCheck(check);
     }
     Redraw();
 }
@@ -90,7 +96,43 @@ bool CheckAdapter::GetCheck() {
     if (auto* grouped = dynamic_cast<Orvo::MButton2*>(m_control)) {
         return grouped->GetCheck() != 0;
     }
+    if (auto* swatch = dynamic_cast<Orvo::CColorButton*>(m_control)) {
+        return swatch->GetCheck() != 0;
+    }
     return false;
+}
+
+void CheckAdapter::SetColor(std::uint32_t colour) {
+    if (auto* swatch = dynamic_cast<Orvo::CColorButton*>(m_control)) {
+        swatch->SetColor(Orvo::ColorRef(colour));
+        Redraw();
+    }
+}
+
+std::uint32_t CheckAdapter::GetColor() {
+    auto* swatch = dynamic_cast<Orvo::CColorButton*>(m_control);
+    return swatch != nullptr ? swatch->GetColor().Value() : 0;
+}
+
+ColourAdapter::ColourAdapter(Orvo::MPalette* palette)
+    : ControlAdapter(palette), m_palette(palette) {}
+
+ColourAdapter::ColourAdapter(Orvo::CArea* preview) : ControlAdapter(preview), m_preview(preview) {}
+
+void ColourAdapter::SetColor(std::uint32_t colour) {
+    if (m_palette != nullptr) {
+        m_palette->SetSelectColor(Orvo::ColorRef(colour));
+    } else if (m_preview != nullptr) {
+        m_preview->SetTransparent(0, 0, Orvo::ColorRef(colour));
+    }
+    Redraw();
+}
+
+std::uint32_t ColourAdapter::GetColor() {
+    if (m_palette != nullptr) {
+        return m_palette->GetSelectColor().Value();
+    }
+    return m_preview != nullptr ? m_preview->GetFillColor().Value() : 0;
 }
 
 void TextAdapter::SetText(const std::wstring& text) {

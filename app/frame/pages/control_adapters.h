@@ -7,12 +7,14 @@
 #include "app/config/control_views.h"
 
 namespace Orvo {
+class CArea;
 class DPIControl;
 class DPISlider;
 class KeyFuncList;
 class MComboBox;
 class MControl;
 class MouseCtrl;
+class MPalette;
 class MSlider;
 class ReporteCtrl;
 }  // namespace Orvo
@@ -40,15 +42,28 @@ protected:
     Orvo::MControl* m_control;  // not owned
 };
 
-// Check boxes, radio buttons (CRadioButton), switches (CSwitchButton) and toggle buttons
-// (MButton2, MButton3).
+// Check boxes, radio buttons (CRadioButton), switches (CSwitchButton), toggle buttons
+// (MButton2, MButton3) and colour swatches (CColorButton).
 class CheckAdapter : public ControlAdapter<ButtonControl> {
 public:
     using ControlAdapter::ControlAdapter;
     void SetCheck(bool checked) override;
     bool GetCheck() override;
-    void SetColor(std::uint32_t) override {}
-    std::uint32_t GetColor() override { return 0; }
+    void SetColor(std::uint32_t colour) override;
+    std::uint32_t GetColor() override;
+};
+
+// The colour palette (MPalette) and a colour preview (CArea, shown as a solid fill).
+class ColourAdapter : public ControlAdapter<ColourControl> {
+public:
+    explicit ColourAdapter(Orvo::MPalette* palette);
+    explicit ColourAdapter(Orvo::CArea* preview);
+    void SetColor(std::uint32_t colour) override;
+    std::uint32_t GetColor() override;
+
+private:
+    Orvo::MPalette* m_palette = nullptr;  // not owned
+    Orvo::CArea* m_preview = nullptr;     // not owned
 };
 
 // Labels (any titled control), edits (MEdit) and number edits (NumberEdit).
