@@ -59,6 +59,8 @@ class UiStateFile;
 // owns the device worker and every device-link object the pages read; the worker reaches it
 // only through MainWindowEffects, which posts each effect to this window's thread.
 class ButtonPageBinding;
+class Clock;
+class MacroPageBinding;
 class PerformancePageBinding;
 
 class DeviceMainDlg : public Orvo::MDialog, private ProfileView {
@@ -107,6 +109,8 @@ public:
     void ShowStoreProblem(const std::wstring& message, int reshows);
     void RefreshPerformancePage();
     void RefreshButtonPage();
+    // Lists the macros again; a running recording ends and keeps what it recorded.
+    void RefreshMacroPage();
     void RefreshProfileLabel();
     // Gives the current profile its default light rows when it has none; any thread (the
     // store locks itself).
@@ -192,6 +196,8 @@ private:
     bool m_profileDialogOpen = false;
     std::unique_ptr<ButtonPageBinding> m_buttonPage;
     std::unique_ptr<PerformancePageBinding> m_performancePage;
+    std::shared_ptr<Clock> m_clock;  // the recording's delays
+    std::unique_ptr<MacroPageBinding> m_macroPage;
     PageRouter m_pageRouter;  // control id -> the page that owns the control
     UnappliedSettings m_unapplied;
     KeptWaitDlg m_waitDialog;

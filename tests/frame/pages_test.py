@@ -24,6 +24,7 @@ import pointer_test_support as pointer
 
 BUTTONS_TAB = 2
 PERFORMANCE_TAB = 3
+MACRO_TAB = 4
 SETTINGS_TAB = 6
 STATUS_CENTRE = 38
 # The frame's own controls (caption, status bar, tab strip, views), outside every page.
@@ -148,7 +149,8 @@ def pictures_group(setup, cases):
                     opened.append(True)
 
             cases.run(f"{lcid}: the device opens", open_the_device)
-            for tab, page in ((BUTTONS_TAB, 50), (PERFORMANCE_TAB, 51), (SETTINGS_TAB, 55)):
+            for tab, page in ((BUTTONS_TAB, 50), (PERFORMANCE_TAB, 51), (MACRO_TAB, 52),
+                              (SETTINGS_TAB, 55)):
 
                 def case(failures, tab=tab, page=page):
                     if not opened:
@@ -179,7 +181,8 @@ def pictures_group(setup, cases):
                 if window.wait_for_state(lambda s: s["client"] == "1600,900", 10) is None:
                     failures.append("the window did not take 1600 x 900")
                     return
-                for tab, page in ((BUTTONS_TAB, 50), (PERFORMANCE_TAB, 51), (SETTINGS_TAB, 55)):
+                for tab, page in ((BUTTONS_TAB, 50), (PERFORMANCE_TAB, 51), (MACRO_TAB, 52),
+                                  (SETTINGS_TAB, 55)):
                     if open_tab(window, tab, failures) is None:
                         return
                     time.sleep(0.5)
