@@ -401,7 +401,7 @@ TEST_F(MacroPageTest, WheelAndDelayOptionsInsert) {
     EXPECT_EQ(m_view.events.rows[1].value, 10);
     EXPECT_EQ(m_view.events.rows[2].value, 260);
     EXPECT_EQ(StoredEvents(macroId),
-              L"0|2|70|260|first\n1|3|70|10|second\n2|7|255|260|Scroll Down");
+              L"0|2|70|260|first\n1|3|70|10|second\n2|7|255|260|Scroll Down\n");
     // Nothing lies before the first event; a delay never passes what the mouse keeps.
     m_view.events.selected = 0;
     m_view.combos[id::kInsertPosition].SetCurSel(0);
@@ -413,6 +413,23 @@ TEST_F(MacroPageTest, WheelAndDelayOptionsInsert) {
         m_page.OnInsert();
     }
     EXPECT_EQ(m_view.events.rows[2].value, kMaxEventDelay);
+}
+
+TEST_F(MacroPageTest, ARefreshEndsTheRecordingAndKeepsWhatItRecorded) {
+    const int macroId = NewMacro();
+    m_view.buttons[id::kMeasuredDelay].checkedState = false;
+    m_view.buttons[id::kNoDelay].checkedState = true;
+    m_page.OnRecord();
+    ASSERT_EQ(m_view.captureMode, capture_mode::kMacroRecording);
+    EXPECT_FALSE(m_view.pageEnabled);
+    Capture(Key(65, true, L"A"));
+    Capture(Key(65, false, L"A"));
+    m_page.RefreshMacroPage();
+    EXPECT_FALSE(m_page.IsRecording());
+    EXPECT_EQ(m_view.captureMode, 0);
+    EXPECT_TRUE(m_view.pageEnabled);
+    EXPECT_EQ(m_view.recordText, kRecordText);
+    EXPECT_EQ(StoredEvents(macroId), L"0|2|65|10|\u2193  A\n1|3|65|10|\u2191  A\n");
 }
 
 TEST_F(MacroPageTest, MemoryMeterAndTheEventThatDoesNotFit) {

@@ -572,7 +572,9 @@ void MacroPageBinding::SetFixedDelayTip(const std::wstring& text) {
 }
 
 void MacroPageBinding::EnablePageControls(bool enabled) {
-    for (const auto& [controlId, control] : m_controls) {
+    // The labels stay as they are: the counter goes on counting while the page is disabled.
+    for (const UINT controlId : ControlIds()) {
+        Orvo::MControl* control = At(controlId);
         if (control == nullptr || controlId == id::kRecord) {
             continue;
         }
