@@ -75,7 +75,7 @@ def query(setup, sql, arguments=()):
 
 def stored_events(setup, name):
     return query(setup, "SELECT r.type, r.value, r.delay_time, r.desc FROM t_macrorecord r "
-                 "JOIN t_macro_data m ON m.id = r.macro_id WHERE m.name = ? "
+                 "JOIN t_macro_data m ON m.macro_id = r.macro_id WHERE m.name = ? "
                  "ORDER BY r.record_index", (name,))
 
 
@@ -109,7 +109,7 @@ def encode_macro(rows):
 
 
 def expected_image(setup):
-    macros = query(setup, "SELECT id, name FROM t_macro_data ORDER BY id")
+    macros = query(setup, "SELECT macro_id, name FROM t_macro_data ORDER BY macro_id")
     image = bytearray(IMAGE_TABLE)
     for position, (_, name) in enumerate(macros[:32]):
         encoded = encode_macro(stored_events(setup, name))
@@ -319,7 +319,7 @@ def macros_group(setup, cases):
             if wait_or_fail(window, lambda s: macro_names(s)[1:2] == ["Burst"],
                             "the rename", failures) is None:
                 return
-            if not query(setup, "SELECT id FROM t_macro_data WHERE name = 'Burst'"):
+            if not query(setup, "SELECT macro_id FROM t_macro_data WHERE name = 'Burst'"):
                 failures.append("the new name is not stored")
 
         def export_then_import_round_trip(failures):
@@ -357,7 +357,8 @@ def macros_group(setup, cases):
             # A filler written by another program leaves room for one more event of 4 bytes.
             used = IMAGE_TABLE + sum(
                 4 * len(stored_events(setup, name)) + 8
-                for _, name in query(setup, "SELECT id, name FROM t_macro_data ORDER BY id"))
+                for _, name in query(setup, "SELECT macro_id, name FROM t_macro_data "
+                                     "ORDER BY macro_id"))
             filler = (MAX_IMAGE - 4 - used - 8) // 4
             with sqlite3.connect(settings_file(setup)) as connection:
                 cursor = connection.execute(
