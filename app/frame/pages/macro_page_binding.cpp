@@ -473,7 +473,7 @@ void MacroPageBinding::Layout(const Box& pageArea, double scale) {
     // The events: heading with the counter, list, delete and delete all.
     left = kEventCardLeft + kPadding;
     width = kEventCardWidth - 2 * kPadding;
-    grid.Put(At(kEventsHeading), left, top, width - 100, 24);
+    grid.Put(At(kEventsHeading), left, top, width - 100 - 8, 24);
     grid.Put(m_counter, left + width - 100, top, 100, 24);
     grid.Put(m_eventList, left, top + 32, width, bottomRow - 8 - (top + 32));
     grid.Put(At(id::kDeleteEvent), left, bottomRow, half, kRowHeight);
