@@ -841,6 +841,15 @@ class Bench:
             self.note("macro import of 200 events", f"{took:.0f} ms")
         else:
             print("   the imported macro never showed")
+        # Showing a macro of 200 events: the page handler's own time for a click on it.
+        time.sleep(1.0)
+        handled = len(program.handler_times())
+        state = program.state() or {}
+        if f"item.{MACRO_LIST}.0" in state:
+            self.click(box, centre(state[f"item.{MACRO_LIST}.0"]))
+            wait_until(lambda: len(program.handler_times()) > handled, 5)
+            report_durations("a click showing a 200-event macro (handler)",
+                             program.handler_times()[handled:], "notifications")
         self.finish(program)
 
     def tour(self, program, has_state):
