@@ -246,14 +246,22 @@ def macros_group(setup, cases):
             new_macro(window, failures)
             click_control(window, NO_DELAY)(failures)
 
-            def hold():
+            def click_a_tab_then_hold():
+                # The tabs are disabled while recording: the click is only recorded.
+                tab = parse_rect(window.state().get("tab_item.2"))
+                pointer.click(window.origin(), support.centre(tab))
+                time.sleep(0.5)
+                if window.state().get("tab") != str(MACRO_TAB):
+                    failures.append("a click on a tab left the recording page")
+                heading = control_rect(window.state(), EVENTS_HEADING)
+                pointer.move(window.origin(), support.centre(heading), settle=0.3)
                 pointer.run("xdotool", "keydown", "x")
                 time.sleep(1.5)
                 pointer.run("xdotool", "keyup", "x")
 
-            shown = record(window, failures, hold)
-            if [(t, k) for _, t, k, _ in shown] != [(2, 88), (3, 88)]:
-                failures.append(f"a held key gave {shown}")
+            shown = record(window, failures, click_a_tab_then_hold)
+            if [(t, k) for _, t, k, _ in shown] != [(4, 1), (5, 1), (2, 88), (3, 88)]:
+                failures.append(f"a click and a held key gave {shown}")
 
         def the_200th_event_ends_the_recording(failures):
             new_macro(window, failures)
@@ -397,7 +405,8 @@ def macros_group(setup, cases):
         for name, case in (
                 ("recording abc and a click: measured delays, stored, image at the mouse",
                  record_typed_keys_and_a_click),
-                ("no delays, a fixed delay, and a held key giving one down event",
+                ("no delays, a fixed delay; a held key gives one down event and the tabs stay "
+                 "shut while recording",
                  no_delays_fixed_delays_and_a_held_key),
                 ("the 200th event ends the recording", the_200th_event_ends_the_recording),
                 ("the list's menu copies and deletes; a double click renames",
