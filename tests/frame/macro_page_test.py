@@ -5,7 +5,7 @@ macro files through Wine's real file dialogs, and the memory meter. The stored r
 with sqlite3 and the macro image the mouse received is read back from the report trace.
 
 Usage: macro_page_test.py WINE_RUNNER PROGRAM_EXE POSTER_EXE GROUP
-GROUP is: macros. Exits 0 when every case passed, 1 when one failed, 2 for bad usage and 77
+GROUP is one of: macros, disconnect. Exits 0 when every case passed, 1 when one failed, 2 for bad usage and 77
 when the X11 peers are missing (skipped).
 """
 
@@ -418,7 +418,56 @@ def macros_group(setup, cases):
             cases.run(name, case)
 
 
-GROUPS = {"macros": macros_group}
+# disconnect: the mouse goes while a recording runs (unplug_late.txt pulls both ways out 18 s
+# after the start): the recording ends, keeps what it recorded and captures nothing more.
+
+UNPLUG_AT = 18.0
+
+
+def disconnect_group(setup, cases):
+    with MainWindow(setup, "unplug_late.txt", lcid=1033, trace=True) as window:
+
+        def a_disconnect_ends_the_recording_and_keeps_it(failures):
+            if not open_device(window, failures) or open_tab(window, MACRO_TAB,
+                                                             failures) is None:
+                return
+            new_macro(window, failures)
+            click_control(window, NO_DELAY)(failures)
+            click_control(window, RECORD)(failures)
+            if wait_or_fail(window, lambda s: s.get(f"text.{RECORD}") == "Stop",
+                            "recording started", failures) is None:
+                return
+            heading = control_rect(window.state(), EVENTS_HEADING)
+            pointer.move(window.origin(), support.centre(heading), settle=0.3)
+            type_keys("ab")
+            first = trace_lines(window)[0][0] / 1000.0
+            if time.time() > first + UNPLUG_AT - 1.0:
+                failures.append("the mouse went before the keys were typed: the case could "
+                                "not be played")
+                return
+            if wait_or_fail(window, lambda s: s["view"] == "no-connection",
+                            "the no-connection view", failures, seconds=30) is None:
+                return
+            state = wait_or_fail(window, lambda s: s.get(f"text.{RECORD}") == "Record",
+                                 "the recording ended", failures)
+            if state is None:
+                return
+            kept = stored_events(setup, "Macro 1")
+            if [(t, v, d) for t, v, d, _ in kept] != [(2, 65, 10), (3, 65, 10), (2, 66, 10),
+                                                       (3, 66, 10)]:
+                failures.append(f"the store keeps {kept}")
+            # No capture is left: keys typed now reach nothing.
+            type_keys("cd")
+            time.sleep(1.0)
+            if len(events(window.state())) != 4 or stored_events(setup, "Macro 1") != kept:
+                failures.append(f"keys after the disconnect were recorded: "
+                                f"{events(window.state())}")
+
+        cases.run("a disconnect ends the recording, keeps it and captures nothing more",
+                  a_disconnect_ends_the_recording_and_keeps_it)
+
+
+GROUPS = {"macros": macros_group, "disconnect": disconnect_group}
 
 
 def main():
