@@ -13,9 +13,9 @@
 namespace tavik {
 
 class Clock;
-struct MacroImageSource;
 class Dialogs;
 class PageContext;
+struct MacroImageSource;
 
 // Control ids of the macro page.
 namespace macro_control {
@@ -169,7 +169,7 @@ private:
     // Reads every macro from the store and shows how they fill the mouse's memory.
     void ShowMemoryUse();
     // Whether the event list with `added` put where `at` says (-1: the end) still leaves every
-    // macro that is on the mouse now there; says so when it does not.
+    // macro that is on the mouse now there.
     bool FitsInMemory(const std::vector<RecordRow>& added, int at);
     // The insert section's delay option: the delay field added to the event before the
     // insertion point.

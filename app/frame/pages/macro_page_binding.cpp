@@ -44,18 +44,19 @@ constexpr int kDeleteAllText = 406;
 constexpr int kDelayModeTexts[] = {407, 408, 409};
 constexpr int kInsertSectionText = 410;
 constexpr int kInsertKindTexts[] = {415, 416, 417, 418};
-constexpr int kPositionTexts[] = {411, 412};
 constexpr int kNewMacroText = 896;
 constexpr int kEventsText = 897;
 constexpr int kDelaysText = 898;
-constexpr struct {
+
+// The drop-down lists' items: their data and language text.
+struct ListEntry {
     int data;
     int text;
-} kMouseButtons[] = {{1, 106}, {2, 107}, {4, 108}, {16, 109}, {8, 110}};
-constexpr struct {
-    int data;
-    int text;
-} kWheelDirections[] = {{kWheelUpCode, kScrollUpText}, {kWheelDownCode, kScrollDownText}};
+};
+constexpr ListEntry kPositions[] = {{0, 411}, {1, 412}};
+constexpr ListEntry kMouseButtons[] = {{1, 106}, {2, 107}, {4, 108}, {16, 109}, {8, 110}};
+constexpr ListEntry kWheelDirections[] = {{kWheelUpCode, kScrollUpText},
+                                          {kWheelDownCode, kScrollDownText}};
 
 constexpr UINT kDelayModes[] = {id::kNoDelay, id::kMeasuredDelay, id::kFixedDelay};
 constexpr UINT kInsertKinds[] = {id::kInsertKey, id::kInsertMouseButton, id::kInsertOther,
@@ -268,25 +269,19 @@ void MacroPageBinding::Create(Orvo::MTabLayout& tab, HWND window) {
 void MacroPageBinding::FillLists() {
     const struct {
         int list;
-        std::vector<std::pair<int, int>> items;  // data, text
+        const ListEntry* entries;
+        size_t count;
     } lists[] = {
-        {id::kInsertPosition, {{0, kPositionTexts[0]}, {1, kPositionTexts[1]}}},
-        {id::kMouseButtonList,
-         {{kMouseButtons[0].data, kMouseButtons[0].text},
-          {kMouseButtons[1].data, kMouseButtons[1].text},
-          {kMouseButtons[2].data, kMouseButtons[2].text},
-          {kMouseButtons[3].data, kMouseButtons[3].text},
-          {kMouseButtons[4].data, kMouseButtons[4].text}}},
-        {id::kWheelList,
-         {{kWheelDirections[0].data, kWheelDirections[0].text},
-          {kWheelDirections[1].data, kWheelDirections[1].text}}},
+        {id::kInsertPosition, kPositions, std::size(kPositions)},
+        {id::kMouseButtonList, kMouseButtons, std::size(kMouseButtons)},
+        {id::kWheelList, kWheelDirections, std::size(kWheelDirections)},
     };
     for (const auto& list : lists) {
         ComboControl& combo = Combo(list.list);
         const int selected = std::max(combo.GetCurSel(), 0);
         combo.DelAllItems();
-        for (const auto& [data, text] : list.items) {
-            combo.AddItem(GetLanguageText(text), data);
+        for (size_t i = 0; i < list.count; ++i) {
+            combo.AddItem(GetLanguageText(list.entries[i].text), list.entries[i].data);
         }
         combo.SetCurSel(selected);
     }
