@@ -18,11 +18,16 @@
            reports per second at the mouse while the thumb moves, against the slider moves,
            and the shortest gap between two reports; then the colour dialog of a colour slot:
            click -> its window's first painted frame, p50/max
+  macros   a 200-event recording (xdotool typing into the window): from the last key to the
+           last chunk of the macro image in the trace, the time the user waits for the mouse;
+           the paints while the recording adds its rows, p50/p99; the import of a 200-event
+           macro file through the file dialog, from Enter to the macro in the list
 
 It prints figures and asserts nothing. Run: bench/main_window_bench.py [--exe PATH]
 [--before PATH] [--runs N] [--tours N] [--reshows N] [--idle-seconds S] [--settle-seconds S]
-[--clicks N] [--palettes N] [startup] [paint] [idle] [pages] [light]. With --before, that
-build is measured first in the same run and a table puts the two side by side. The machine's load is printed beside each
+[--clicks N] [--palettes N] [startup] [paint] [idle] [pages] [light] [macros]. With --before,
+that build is measured first in the same run and a table puts the two side by side. The
+machine's load is printed beside each
 section: measure when it is low.
 """
 
@@ -47,7 +52,14 @@ HOVER_ROUNDS = 4
 # A step has ended when no paint has been logged for this long.
 PAINT_QUIET_SECONDS = 0.3
 POLL_SECONDS = 0.005
-SECTIONS = ("startup", "paint", "idle", "pages", "light")
+SECTIONS = ("startup", "paint", "idle", "pages", "light", "macros")
+MACRO_TAB = 4
+NEW_MACRO = 120
+IMPORT_MACRO = 121
+RECORD = 138
+MACRO_LIST = 119
+EVENTS_HEADING = 1202
+MACRO_CHUNK_PREFIX = "> 06 31"
 REPORT_RATE_CARDS = 112
 PAGE_TABS = (2, 3, 6)  # buttons, performance, settings
 # The start of the report that sets the report rate: 06 13 02 00 00 02.
@@ -747,8 +759,8 @@ class Bench:
         print(f"   load after: {load_average()}")
         self.finish(program)
 
-    def open_light_tab(self, program):
-        """The window's box once the lighting tab shows its modes, or None."""
+    def open_device_tab(self, program, tab):
+        """The window's box once the device view shows the tab, or None."""
         box = None
         deadline = time.monotonic() + 60
         while box is None and time.monotonic() < deadline and program.alive():
@@ -757,12 +769,108 @@ class Bench:
         if box is None or not wait_until(lambda: "card.0" in (program.state() or {}), 20):
             return None
         self.click(box, centre(program.state()["card.0"]))
-        if not wait_until(lambda: f"tab_item.{LIGHT_TAB}" in (program.state() or {}), 10):
+        if not wait_until(lambda: (program.state() or {}).get("view") == "device", 10):
             return None
-        self.click(box, centre(program.state()[f"tab_item.{LIGHT_TAB}"]))
-        if not wait_until(lambda: (program.state() or {}).get(f"value.{LIGHT_MODES}") == "1" and
-                          (program.state() or {}).get(f"visible.{BRIGHTNESS_SLIDER}") == "1",
-                          20):
+        self.click(box, centre(program.state()[f"tab_item.{tab}"]))
+        if not wait_until(lambda: (program.state() or {}).get("tab") == str(tab), 10):
+            return None
+        time.sleep(0.5)
+        return box
+
+    def macros(self):
+        print(f"== macros: record 200 events -> image at the mouse, paints, import "
+              f"(load {load_average()})")
+        program = self.launch()
+        box = self.open_device_tab(program, MACRO_TAB)
+        if box is None:
+            print("   the macros tab never showed")
+            self.finish(program)
+            return
+        self.click(box, centre(program.state()[f"rect.{NEW_MACRO}"]))
+        wait_until(lambda: f"item_text.{MACRO_LIST}.0" in (program.state() or {}), 5)
+        self.click(box, centre(program.state()[f"rect.{RECORD}"]))
+        if not wait_until(lambda: (program.state() or {}).get(f"text.{RECORD}") == "Stop", 5):
+            print("   the recording never started")
+            self.finish(program)
+            return
+        x, y = centre(program.state()[f"rect.{EVENTS_HEADING}"])
+        self.xdotool("mousemove", str(box[0] + x), str(box[1] + y))
+        time.sleep(0.3)
+        first_paint = len(program.paints())
+        seen = len(program.trace_lines())
+        # 100 keys give 200 events: the last release ends the recording and starts the upload.
+        self.xdotool("type", "--delay", "15", "abcdefghij" * 10)
+        typed = time.time()
+        uploaded = wait_until(lambda: any(
+            rest.startswith(MACRO_CHUNK_PREFIX) and int(rest.split()[3], 16) < 59
+            for _, rest in program.trace_lines()[seen:]), 20)
+        rows = [duration for duration, _ in program.paints()[first_paint:]]
+        if uploaded:
+            last = max(stamp for stamp, rest in program.trace_lines()[seen:]
+                       if rest.startswith(MACRO_CHUNK_PREFIX))
+            chunks = sum(1 for _, rest in program.trace_lines()[seen:]
+                         if rest.startswith(MACRO_CHUNK_PREFIX))
+            waited = (last - typed) * 1000
+            print(f"   last key -> last image chunk at the mouse: {waited:.0f} ms "
+                  f"({chunks} chunks)")
+            self.note("macro 200 events: last key -> image at the mouse", f"{waited:.0f} ms")
+        else:
+            print("   no macro image reached the mouse")
+        self.note("macro recording: paint per added row p50 / p99",
+                  report_durations("paints while the recording adds rows", rows))
+
+        macro_file = self.work / "macro-200.xml"
+        lines = ['<?xml version="1.0" encoding="UTF-8"?>', "<macro>",
+                 '<macroinfo macro_name="Bench" macro_type="0" play_times="1" delay_type="1" '
+                 'delay_time="10"/>', "<macroitems>"]
+        for index in range(200):
+            arrow = "\u2193" if index % 2 == 0 else "\u2191"
+            lines.append(f'<item index="{index}" type="{2 + index % 2}" value="65" '
+                         f'timestamp="20" desc="{arrow}  A"/>')
+        lines += ["</macroitems>", "</macro>"]
+        macro_file.write_bytes("\r\n".join(lines).encode("utf-8") + b"\r\n")
+        count = sum(1 for key in (program.state() or {})
+                    if key.startswith(f"item_text.{MACRO_LIST}."))
+        self.click(box, centre(program.state()[f"rect.{IMPORT_MACRO}"]))
+        dialog = None
+        deadline = time.monotonic() + 15
+        while dialog is None and time.monotonic() < deadline:
+            found = subprocess.run(["xdotool", "search", "--name", "^Open$"], env=self.session.env,
+                                   capture_output=True, text=True).stdout.split()
+            dialog = found[0] if found else None
+            time.sleep(0.1)
+        if dialog is None:
+            print("   the file dialog never opened")
+            self.finish(program)
+            return
+        time.sleep(0.5)
+        self.xdotool("windowfocus", "--sync", dialog)
+        self.xdotool("type", "--delay", "10", windows_path(macro_file))
+        self.xdotool("key", "Return")
+        pressed = time.monotonic()
+        if wait_until(lambda: f"item_text.{MACRO_LIST}.{count}" in (program.state() or {}), 15):
+            took = (time.monotonic() - pressed) * 1000
+            print(f"   import of a 200-event macro file, Enter -> in the list: {took:.0f} ms")
+            self.note("macro import of 200 events", f"{took:.0f} ms")
+        else:
+            print("   the imported macro never showed")
+        # Showing a macro of 200 events: the page handler's own time for a click on it.
+        time.sleep(1.0)
+        handled = len(program.handler_times())
+        state = program.state() or {}
+        if f"item.{MACRO_LIST}.0" in state:
+            self.click(box, centre(state[f"item.{MACRO_LIST}.0"]))
+            wait_until(lambda: len(program.handler_times()) > handled, 5)
+            report_durations("a click showing a 200-event macro (handler)",
+                             program.handler_times()[handled:], "notifications")
+        self.finish(program)
+
+    def open_light_tab(self, program):
+        """The window's box once the lighting tab shows its modes, or None."""
+        box = self.open_device_tab(program, LIGHT_TAB)
+        if box is None or not wait_until(
+                lambda: (program.state() or {}).get(f"value.{LIGHT_MODES}") == "1" and
+                (program.state() or {}).get(f"visible.{BRIGHTNESS_SLIDER}") == "1", 20):
             return None
         return box
 
@@ -1044,7 +1152,7 @@ def main():
                         help="report-rate clicks timed to their report")
     parser.add_argument("--palettes", type=int, default=5,
                         help="colour dialogs opened and timed to their first frame")
-    parser.add_argument("sections", nargs="*", metavar="startup|paint|idle|pages|light")
+    parser.add_argument("sections", nargs="*", metavar="startup|paint|idle|pages|light|macros")
     options = parser.parse_args()
     sections = options.sections or list(SECTIONS)
     unknown = [section for section in sections if section not in SECTIONS]

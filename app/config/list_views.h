@@ -43,6 +43,8 @@ public:
     virtual int InsertString(int index, const RecordRow& row) = 0;
     // Sets the delay of the last row; false when the list is empty.
     virtual bool UpdateDelayTime(int value) = 0;
+    // Replaces the row at index; nothing out of range.
+    virtual void SetRow(int index, const RecordRow& row) = 0;
     virtual std::vector<RecordRow> GetRecordItems() const = 0;
     virtual int GetCurSel() const = 0;
     virtual int GetItemCount() const = 0;

@@ -18,6 +18,12 @@ constexpr int kFirstType = 2;
 constexpr int kLastType = 12;
 }  // namespace macro_event
 
+// A wheel event's code and name, as the capture reports them and the list shows them.
+constexpr int kWheelUpCode = 1;
+constexpr int kWheelDownCode = 255;
+constexpr wchar_t kWheelUpName[] = L"Scroll Up";
+constexpr wchar_t kWheelDownName[] = L"Scroll Down";
+
 // A macro holds at most this many events.
 constexpr int kMacroEventLimit = 200;
 // The delay every new event gets until the next event sets it.

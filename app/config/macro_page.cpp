@@ -12,6 +12,7 @@
 #include "app/config/page_context.h"
 #include "app/device/clock.h"
 #include "app/device/job_queue.h"
+#include "app/device/key_macro_image.h"
 #include "app/store/settings_database.h"
 
 namespace tavik {
@@ -70,6 +71,23 @@ int ClampNumber(int value, int low, int high) {
     return std::min(std::max(value, low), high);
 }
 
+// The events of the list's rows as the store and the macro image take them.
+std::vector<MacroEvent> EventsOfRows(int macroId, const std::vector<RecordRow>& rows) {
+    std::vector<MacroEvent> events;
+    events.reserve(rows.size());
+    for (size_t index = 0; index < rows.size(); ++index) {
+        MacroEvent event;
+        event.macroId = macroId;
+        event.type = rows[index].type;
+        event.recordIndex = static_cast<int>(index);
+        event.value = rows[index].key;
+        event.delayTime = rows[index].value;
+        event.description = rows[index].text;
+        events.push_back(std::move(event));
+    }
+    return events;
+}
+
 }  // namespace
 
 MacroPage::MacroPage(PageContext& context, MacroView& view, Dialogs& dialogs, Clock& clock,
@@ -81,6 +99,8 @@ MacroPage::MacroPage(PageContext& context, MacroView& view, Dialogs& dialogs, Cl
       m_clock(clock),
       m_refreshButtonPageMacroChoices(std::move(refreshButtonPageMacroChoices)),
       m_refreshTextPage(std::move(refreshTextPage)) {}
+
+MacroPage::~MacroPage() = default;
 
 int MacroPage::SelectedMacro() {
     NameListControl& list = m_view.MacroList();
@@ -112,6 +132,7 @@ void MacroPage::RefreshMacroPage() {
     }
     list.SetCurSel(0);
     ShowSelectedMacro();
+    ShowMemoryUse();
     if (m_refreshTextPage) {
         m_refreshTextPage();
     }
@@ -184,18 +205,8 @@ void MacroPage::SaveCurrentMacro() {
     SettingsDatabase& store = m_context.Store();
     const int delayMode = CheckedDelayMode();
     const int delayTime = delayMode == 2 ? FixedDelay() : kDefaultEventDelay;
-    std::vector<MacroEvent> events;
-    const std::vector<RecordRow> rows = m_view.EventList().GetRecordItems();
-    for (size_t index = 0; index < rows.size(); ++index) {
-        MacroEvent event;
-        event.macroId = macroId;
-        event.type = rows[index].type;
-        event.recordIndex = static_cast<int>(index);
-        event.value = rows[index].key;
-        event.delayTime = rows[index].value;
-        event.description = rows[index].text;
-        events.push_back(std::move(event));
-    }
+    const std::vector<MacroEvent> events =
+        EventsOfRows(macroId, m_view.EventList().GetRecordItems());
     // Header and events change together: a failure keeps the macro as it was.
     const bool stored = store.RunInTransaction([&] {
         MacroRecord macro;
@@ -210,6 +221,50 @@ void MacroPage::SaveCurrentMacro() {
     if (ReportIfNotSaved(stored, m_dialogs)) {
         m_context.QueueJob(job::kSendMacros);
     }
+    ShowMemoryUse();
+}
+
+void MacroPage::ShowMemoryUse() {
+    SettingsDatabase& store = m_context.Store();
+    std::vector<MacroRecord> macros;
+    store.ListMacros(macros);
+    m_memorySources.clear();
+    for (const MacroRecord& macro : macros) {
+        MacroImageSource source;
+        source.macroId = macro.macroId;
+        store.ListMacroEvents(macro.macroId, source.events);
+        m_memorySources.push_back(std::move(source));
+    }
+    const MacroMemoryUse use = MeasureMacroMemory(m_memorySources);
+    std::wstring text = FillTextPattern(m_context.Text(kMemoryUseText),
+                                        {DecimalText(static_cast<int>(use.bytes)),
+                                         DecimalText(static_cast<int>(kMaxMacroImageSize)),
+                                         DecimalText(use.macros), DecimalText(kMaxMacroCount)});
+    if (!use.leftOutMacroIds.empty()) {
+        text += L"\n" + m_context.Text(kMemoryLeftOutText);
+    }
+    m_view.SetMemoryUse(text);
+    m_view.MarkMacrosLeftOut(use.leftOutMacroIds);
+}
+
+bool MacroPage::FitsInMemory(const std::vector<RecordRow>& added, int at) {
+    const int macroId = SelectedMacro();
+    std::vector<MacroImageSource> sources = m_memorySources;
+    const auto current = std::find_if(
+        sources.begin(), sources.end(),
+        [macroId](const MacroImageSource& source) { return source.macroId == macroId; });
+    if (current == sources.end()) {
+        return true;
+    }
+    // Weighed against the list as it stands, which a recording has not stored yet.
+    std::vector<RecordRow> rows = m_view.EventList().GetRecordItems();
+    current->events = EventsOfRows(macroId, rows);
+    const int onMouse = MeasureMacroMemory(sources).macros;
+    const auto where =
+        at < 0 || at >= static_cast<int>(rows.size()) ? rows.end() : rows.begin() + at;
+    rows.insert(where, added.begin(), added.end());
+    current->events = EventsOfRows(macroId, rows);
+    return MeasureMacroMemory(sources).macros >= onMouse;
 }
 
 void MacroPage::OnMacroSelected() {
@@ -217,6 +272,8 @@ void MacroPage::OnMacroSelected() {
     if (macroId > 0) {
         ShowMacro(macroId);
     }
+    // Another program may have changed the macros since the meter last read them.
+    ShowMemoryUse();
 }
 
 void MacroPage::OnMacroEditImage() {
@@ -266,6 +323,7 @@ void MacroPage::OnMacroMenu(int command) {
         RefreshButtonPageMacroChoices();
         ShowCounter();
     }
+    ShowMemoryUse();
 }
 
 void MacroPage::OnNewMacro() {
@@ -281,6 +339,7 @@ void MacroPage::OnNewMacro() {
         ShowMacro(macroId);
     }
     RefreshButtonPageMacroChoices();
+    ShowMemoryUse();
 }
 
 bool MacroPage::ImportMacro() {
@@ -304,6 +363,7 @@ bool MacroPage::ImportMacro() {
         list.InsertString(-1, DisplayedMacroName(import.name, m_context), import.macroId));
     ShowMacro(import.macroId);
     RefreshButtonPageMacroChoices();
+    ShowMemoryUse();
     return true;
 }
 
@@ -449,7 +509,16 @@ void MacroPage::Record(const CapturedInput& input) {
     } else {
         description = UpEventDescription(input.name);
     }
-    events.AddString({description, type, input.code, kDefaultEventDelay});
+    const RecordRow row{description, type, input.code, kDefaultEventDelay};
+    if (!FitsInMemory({row}, -1)) {
+        // The capture ends before the message opens, so nothing typed into it is recorded.
+        StopRecording();
+        ShowCounter();
+        m_dialogs.Message(kMacroRecordingTitleText, kMemoryFullText,
+                          {DecimalText(static_cast<int>(kMaxMacroImageSize))});
+        return;
+    }
+    events.AddString(row);
     if (events.GetItemCount() >= kMacroEventLimit) {
         StopRecording();
     }
@@ -486,30 +555,29 @@ void MacroPage::OnInsertKind(int radioId) {
     TextControl& keyField = m_view.Text(id::kKeyField);
     TextControl& delayField = m_view.Text(id::kDelayField);
     ComboControl& buttons = m_view.Combo(id::kMouseButtonList);
+    ComboControl& wheel = m_view.Combo(id::kWheelList);
     switch (radioId) {
         case id::kInsertKey:
             keyField.SetText(std::wstring());
             m_capturedKey = 0;
             m_capturedKeyName.clear();
-            keyField.SetVisible(true);
-            buttons.SetVisible(false);
-            delayField.SetVisible(false);
             break;
         case id::kInsertMouseButton:
             buttons.SetCurSel(0);
-            buttons.SetVisible(true);
-            keyField.SetVisible(false);
-            delayField.SetVisible(false);
+            break;
+        case id::kInsertOther:
+            wheel.SetCurSel(0);
             break;
         case id::kInsertDelay:
             delayField.SetText(kDefaultDelayText);
-            delayField.SetVisible(true);
-            keyField.SetVisible(false);
-            buttons.SetVisible(false);
             break;
         default:
-            break;
+            return;
     }
+    keyField.SetVisible(radioId == id::kInsertKey);
+    buttons.SetVisible(radioId == id::kInsertMouseButton);
+    wheel.SetVisible(radioId == id::kInsertOther);
+    delayField.SetVisible(radioId == id::kInsertDelay);
 }
 
 void MacroPage::OnKeyFieldOpened() {
@@ -542,8 +610,12 @@ void MacroPage::OnDelayFieldChanged() {
 void MacroPage::OnInsert() {
     RecordListControl& events = m_view.EventList();
     const int count = events.GetItemCount();
-    // A key or button is inserted as a pair, which must fit within the limit.
-    if (count + 2 > kMacroEventLimit) {
+    const bool addsDelay = m_view.Button(id::kInsertDelay).GetCheck();
+    const bool addsWheel = m_view.Button(id::kInsertOther).GetCheck();
+    // A key or button is inserted as a pair, which must fit within the limit; a delay adds
+    // no event.
+    const int added = addsDelay ? 0 : addsWheel ? 1 : 2;
+    if (count + added > kMacroEventLimit) {
         m_dialogs.Message(kMacroRecordingTitleText, kEventLimitText);
         return;
     }
@@ -551,45 +623,78 @@ void MacroPage::OnInsert() {
         m_dialogs.Message(kMacroRecordingTitleText, kNoEventsText);
         return;
     }
-    RecordRow down;
-    RecordRow up;
-    if (m_view.Button(id::kInsertKey).GetCheck()) {
+    const int selected = events.GetCurSel();
+    const bool before = m_view.Combo(id::kInsertPosition).GetCurSel() == 0;
+    if (addsDelay) {
+        AddInsertDelay(selected, before);
+        return;
+    }
+    std::vector<RecordRow> rows;
+    if (addsWheel) {
+        const bool up = m_view.Combo(id::kWheelList).GetCurData() != kWheelDownCode;
+        rows.push_back({up ? kWheelUpName : kWheelDownName,
+                        up ? macro_event::kWheelUp : macro_event::kWheelDown,
+                        up ? kWheelUpCode : kWheelDownCode, kDefaultEventDelay});
+    } else if (m_view.Button(id::kInsertKey).GetCheck()) {
         if (m_capturedKey == 0) {
             m_dialogs.Message(kMacroRecordingTitleText, kNoKeyToInsertText);
             return;
         }
-        down = {DownEventDescription(m_capturedKeyName), macro_event::kKeyDown, m_capturedKey,
-                kDefaultEventDelay};
-        up = {UpEventDescription(m_capturedKeyName), macro_event::kKeyUp, m_capturedKey,
-              kDefaultEventDelay};
+        rows.push_back({DownEventDescription(m_capturedKeyName), macro_event::kKeyDown,
+                        m_capturedKey, kDefaultEventDelay});
+        rows.push_back({UpEventDescription(m_capturedKeyName), macro_event::kKeyUp, m_capturedKey,
+                        kDefaultEventDelay});
     } else if (m_view.Button(id::kInsertMouseButton).GetCheck()) {
         const int button = m_view.Combo(id::kMouseButtonList).GetCurData();
         const wchar_t* name = MouseButtonName(button);
         if (name == nullptr) {
             return;
         }
-        down = {DownEventDescription(name), macro_event::kButtonDown, button, kDefaultEventDelay};
-        up = {UpEventDescription(name), macro_event::kButtonUp, button, kDefaultEventDelay};
+        rows.push_back(
+            {DownEventDescription(name), macro_event::kButtonDown, button, kDefaultEventDelay});
+        rows.push_back(
+            {UpEventDescription(name), macro_event::kButtonUp, button, kDefaultEventDelay});
     } else {
         return;
     }
-    const int selected = events.GetCurSel();
-    if (selected < 0) {
-        events.AddString(down);
-        events.AddString(up);
-    } else {
-        const bool before = m_view.Combo(id::kInsertPosition).GetCurSel() == 0;
-        const int at = before ? selected : selected + 1;
+    // The rows go at the end without a selection, else before or after the selected event,
+    // in their order (a press before its release).
+    int at = selected < 0 ? count : before ? selected : selected + 1;
+    if (!FitsInMemory(rows, at)) {
+        m_dialogs.Message(kMacroRecordingTitleText, kMemoryFullText,
+                          {DecimalText(static_cast<int>(kMaxMacroImageSize))});
+        return;
+    }
+    for (const RecordRow& row : rows) {
         if (at >= events.GetItemCount()) {
-            events.AddString(down);
-            events.AddString(up);
+            events.AddString(row);
         } else {
-            events.InsertString(at, up);
-            events.InsertString(at, down);
+            events.InsertString(at, row);
         }
+        ++at;
     }
     SaveCurrentMacro();
     ShowCounter();
+}
+
+void MacroPage::AddInsertDelay(int selected, bool before) {
+    RecordListControl& events = m_view.EventList();
+    const std::vector<RecordRow> rows = events.GetRecordItems();
+    // The event just before the insertion point: the last one without a selection.
+    const int target = selected < 0 ? static_cast<int>(rows.size()) - 1
+                       : before     ? selected - 1
+                                    : selected;
+    if (target < 0 || target >= static_cast<int>(rows.size())) {
+        m_dialogs.Message(kMacroRecordingTitleText, kNoEventBeforeText);
+        return;
+    }
+    const std::wstring text = m_view.Text(id::kDelayField).GetText();
+    const int delay = ClampNumber(ReadDecimal(text.empty() ? kDefaultDelayText : text),
+                                  kMinInsertDelay, kMaxFixedDelay);
+    RecordRow row = rows[static_cast<size_t>(target)];
+    row.value = std::min(row.value + delay, kMaxEventDelay);
+    events.SetRow(target, row);
+    SaveCurrentMacro();
 }
 
 }  // namespace tavik

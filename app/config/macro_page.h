@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/config/control_views.h"
 #include "app/config/file_values.h"
@@ -14,6 +15,7 @@ namespace tavik {
 class Clock;
 class Dialogs;
 class PageContext;
+struct MacroImageSource;
 
 // Control ids of the macro page.
 namespace macro_control {
@@ -38,6 +40,8 @@ constexpr int kKeyField = 152;
 constexpr int kDelayField = 153;
 constexpr int kMouseButtonList = 154;
 constexpr int kInsert = 155;
+// The wheel direction list shown with 150 (data 1 up, 255 down).
+constexpr int kWheelList = 156;
 }  // namespace macro_control
 
 // The commands of the macro list's menu (message 1709).
@@ -63,6 +67,12 @@ constexpr int kNoEventsText = 846;
 constexpr int kNoKeyToInsertText = 847;
 constexpr int kFixedDelayTitleText = 848;
 constexpr int kFixedDelayRangeText = 849;
+constexpr int kMemoryUseText = 890;      // "%s of %s bytes, %s of %s macros"
+constexpr int kMemoryLeftOutText = 891;  // macros marked in the list are not on the mouse
+constexpr int kMemoryFullText = 892;     // an event refused: the image would not hold it
+constexpr int kScrollUpText = 893;       // the wheel list's items
+constexpr int kScrollDownText = 894;
+constexpr int kNoEventBeforeText = 895;  // a delay with no event before the insertion point
 
 // The delay that recording measures between two events stops at this.
 constexpr int kMaxMeasuredDelay = 31000;
@@ -88,6 +98,10 @@ public:
     virtual void SetFixedDelayTip(const std::wstring& text) = 0;
     // Enables or disables every control of the page but the record button, and the tabs.
     virtual void EnablePageControls(bool enabled) = 0;
+    // How much of the mouse's macro memory the macros take, and the macros of the list (by
+    // id) that do not fit and so are not on the mouse.
+    virtual void SetMemoryUse(const std::wstring& text) = 0;
+    virtual void MarkMacrosLeftOut(const std::vector<int>& macroIds) = 0;
     // Whether the cursor is on the record button now.
     virtual bool CursorOnRecordButton() = 0;
     // Opens the macro list's menu (copy, delete) at the cursor.
@@ -112,6 +126,7 @@ public:
     MacroPage(PageContext& context, MacroView& view, Dialogs& dialogs, Clock& clock,
               std::function<void()> refreshButtonPageMacroChoices,
               std::function<void()> refreshTextPage);
+    ~MacroPage();
 
     void RefreshMacroPage();
     void ShowMacro(int macroId);
@@ -151,6 +166,14 @@ private:
     void Record(const CapturedInput& input);
     void ShowSelectedMacro();
     void RefreshButtonPageMacroChoices();
+    // Reads every macro from the store and shows how they fill the mouse's memory.
+    void ShowMemoryUse();
+    // Whether the event list with `added` put where `at` says (-1: the end) still leaves every
+    // macro that is on the mouse now there.
+    bool FitsInMemory(const std::vector<RecordRow>& added, int at);
+    // The insert section's delay option: the delay field added to the event before the
+    // insertion point.
+    void AddInsertDelay(int selected, bool before);
 
     PageContext& m_context;  // not owned
     MacroView& m_view;       // not owned
@@ -165,6 +188,9 @@ private:
     std::optional<uint64_t> m_previousEventTime;  // mode 1: when the last event came
     int m_capturedKey = 0;                        // the insert section's key
     std::wstring m_capturedKeyName;
+    // The stored macros as the memory meter last read them; the selected one's events are
+    // replaced by the page's list when a change is weighed.
+    std::vector<MacroImageSource> m_memorySources;
 };
 
 }  // namespace tavik

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "app/config/macro_events.h"
+
 namespace tavik {
 namespace {
 
@@ -11,8 +13,6 @@ constexpr uint32_t kSystemKeyDown = 260;
 constexpr uint32_t kSystemKeyUp = 261;
 constexpr uint16_t kWheelFlag = 0x0400;
 constexpr unsigned kExtendedKeyBit = 0x100;
-constexpr int kWheelUpCode = 1;
-constexpr int kWheelDownCode = 255;
 
 // Keys whose name is fixed, whatever the keyboard layout says; the three generic modifiers
 // are also reported as their left-hand keys.
@@ -124,7 +124,7 @@ void RawInputCapture::DecodeRecord(const RawInputRecord& record, CapturedInput& 
             // notches (240 is two notches up).
             if ((record.buttonFlags & kWheelFlag) != 0 && record.wheelDelta != 0) {
                 const bool up = record.wheelDelta > 0;
-                input.name = up ? L"Scroll Up" : L"Scroll Down";
+                input.name = up ? kWheelUpName : kWheelDownName;
                 input.code = up ? kWheelUpCode : kWheelDownCode;
                 input.action = up ? CapturedInput::kWheelUp : CapturedInput::kWheelDown;
             }

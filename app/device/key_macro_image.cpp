@@ -265,6 +265,18 @@ MacroImage BuildMacroImage(const std::vector<MacroImageSource>& macros) {
     return image;
 }
 
+MacroMemoryUse MeasureMacroMemory(const std::vector<MacroImageSource>& macros) {
+    const MacroImage image = BuildMacroImage(macros);
+    MacroMemoryUse use;
+    use.bytes = image.bytes.size();
+    use.macros = static_cast<int>(image.macroIds.size());
+    // The image holds a prefix of the list: everything after it was left out.
+    for (size_t index = image.macroIds.size(); index < macros.size(); ++index) {
+        use.leftOutMacroIds.push_back(macros[index].macroId);
+    }
+    return use;
+}
+
 std::vector<ReportBuffer> MacroImageChunks(const std::vector<uint8_t>& image) {
     std::vector<ReportBuffer> chunks;
     const size_t length = image.size();

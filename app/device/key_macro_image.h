@@ -82,6 +82,16 @@ std::array<uint8_t, 4> EncodeMacroEnd(int runningDelay);
 // points at a whole macro inside the transfer.
 MacroImage BuildMacroImage(const std::vector<MacroImageSource>& macros);
 
+// How the macros, in list order, fill the mouse's macro memory: the image's bytes and macros
+// out of kMaxMacroImageSize and kMaxMacroCount, and the macros that would not reach the
+// mouse. The image's own rules decide, so the figures are what the upload sends.
+struct MacroMemoryUse {
+    size_t bytes = 0;  // the image as sent, its table included
+    int macros = 0;
+    std::vector<int> leftOutMacroIds;  // in list order
+};
+MacroMemoryUse MeasureMacroMemory(const std::vector<MacroImageSource>& macros);
+
 // The write commands (0x31) carrying the image: chunk k holds bytes 59k .. 59k + 58 at
 // offset 59k; the last chunk (k = length / 59) carries length mod 59 bytes, so an image
 // whose length is a multiple of 59 ends with a chunk of length 0.

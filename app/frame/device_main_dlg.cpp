@@ -30,6 +30,7 @@
 #include "app/frame/main_window_updates.h"
 #include "app/frame/pages/button_page_binding.h"
 #include "app/frame/pages/light_page_binding.h"
+#include "app/frame/pages/macro_page_binding.h"
 #include "app/frame/pages/performance_page_binding.h"
 #include "app/frame/registry_settings.h"
 #include "app/frame/startup.h"
@@ -312,7 +313,8 @@ LRESULT DeviceMainDlg::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
             }
             return 0;
         case WM_INPUT:
-            if (m_buttonPage && m_buttonPage->OnRawInput(lParam)) {
+            if ((m_buttonPage && m_buttonPage->OnRawInput(lParam)) ||
+                (m_macroPage && m_macroPage->OnRawInput(lParam))) {
                 NoteChange();
             }
             break;
@@ -390,7 +392,10 @@ LRESULT DeviceMainDlg::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     if (msg == kMacroMenuMessage) {
-        // The macro page handles its menu's copy and delete once it is bound.
+        if (m_macroPage) {
+            m_macroPage->OnMacroMenu(static_cast<int>(lParam));
+            NoteChange();
+        }
         return 0;
     }
     if (msg == kLanguageChangedMessage) {

@@ -59,7 +59,9 @@ class UiStateFile;
 // owns the device worker and every device-link object the pages read; the worker reaches it
 // only through MainWindowEffects, which posts each effect to this window's thread.
 class ButtonPageBinding;
+class Clock;
 class LightPageBinding;
+class MacroPageBinding;
 class PerformancePageBinding;
 
 class DeviceMainDlg : public Orvo::MDialog, private ProfileView {
@@ -109,6 +111,8 @@ public:
     void RefreshPerformancePage();
     void RefreshButtonPage();
     void RefreshLightPage();
+    // Lists the macros again; a running recording ends and keeps what it recorded.
+    void RefreshMacroPage();
     void RefreshProfileLabel();
     // Gives the current profile its default light rows when it has none; any thread (the
     // store locks itself).
@@ -195,6 +199,8 @@ private:
     std::unique_ptr<ButtonPageBinding> m_buttonPage;
     std::unique_ptr<PerformancePageBinding> m_performancePage;
     std::unique_ptr<LightPageBinding> m_lightPage;
+    std::shared_ptr<Clock> m_clock;  // the recording's delays
+    std::unique_ptr<MacroPageBinding> m_macroPage;
     PageRouter m_pageRouter;  // control id -> the page that owns the control
     UnappliedSettings m_unapplied;
     KeptWaitDlg m_waitDialog;

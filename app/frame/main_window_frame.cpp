@@ -14,8 +14,10 @@
 #include "app/frame/main_window_effects.h"
 #include "app/frame/main_window_ids.h"
 #include "app/frame/registry_settings.h"
+#include "app/device/clock.h"
 #include "app/frame/pages/button_page_binding.h"
 #include "app/frame/pages/light_page_binding.h"
+#include "app/frame/pages/macro_page_binding.h"
 #include "app/frame/pages/page_controls.h"
 #include "app/frame/pages/performance_page_binding.h"
 #include "app/services/ui_state_controls.h"
@@ -98,7 +100,6 @@ struct EmptyPage {
     int titleText;
 };
 constexpr EmptyPage kEmptyPages[] = {
-    {kMacroPageId, 74},
     {kTextPageId, 77},
 };
 
@@ -305,6 +306,25 @@ void DeviceMainDlg::CreatePages() {
             [this](int item) { SelectTabItem(static_cast<UINT>(item)); });
         m_buttonPage->Create(*buttonTab, m_hWnd);
         m_pageRouter.Add(*m_buttonPage);
+    }
+    auto* macroTab = dynamic_cast<Orvo::MTabLayout*>(GetControl(kMacroPageId));
+    if (macroTab != nullptr && m_pageContext && m_dialogs) {
+        m_clock = SystemClock();
+        m_macroPage = std::make_unique<MacroPageBinding>(
+            *m_pageContext, *m_dialogs, *m_clock,
+            [this](bool enabled) {
+                if (m_tabs != nullptr) {
+                    m_tabs->SetEnabled(enabled ? 1 : 0);
+                    m_tabs->UpdateControl(TRUE);
+                }
+            },
+            [this] {
+                if (m_buttonPage) {
+                    m_buttonPage->Refresh();
+                }
+            });
+        m_macroPage->Create(*macroTab, m_hWnd);
+        m_pageRouter.Add(*m_macroPage);
     }
     if (performanceTab != nullptr && settingsTab != nullptr && m_pageContext && m_dialogs) {
         m_performancePage = std::make_unique<PerformancePageBinding>(*m_pageContext, *m_dialogs);
@@ -540,6 +560,10 @@ void DeviceMainDlg::ShowView(MainView view) {
     }
     const bool device = view == MainView::kDevice;
     const bool list = view == MainView::kDeviceList;
+    if (!device && m_macroPage) {
+        // No capture outlives the mouse it records for.
+        m_macroPage->EndRecording();
+    }
     if (!device && m_unapplied.Pending()) {
         // What did not reach that mouse is no longer this window's to retry.
         m_unapplied.Clear();
@@ -758,6 +782,13 @@ void DeviceMainDlg::RefreshLightPage() {
     NoteChange();
 }
 
+void DeviceMainDlg::RefreshMacroPage() {
+    if (m_macroPage) {
+        m_macroPage->Refresh();
+    }
+    NoteChange();
+}
+
 void DeviceMainDlg::ShowMousePicture(const std::wstring& picture) {
     if (m_buttonPage) {
         m_buttonPage->ShowMousePicture(picture);
@@ -799,6 +830,9 @@ void DeviceMainDlg::ShowApplicationVersion(const std::wstring& text) {
 }
 
 void DeviceMainDlg::CloseOwnedPopups() {
+    if (m_macroPage) {
+        m_macroPage->EndRecording();
+    }
     EndPageInteractions();
     SetFocusControl(nullptr);
     NoteChange();

@@ -16,6 +16,7 @@
 #include "orvo/edit.h"
 #include "orvo/key_func.h"
 #include "orvo/list_base.h"
+#include "orvo/lists.h"
 #include "orvo/mouse_pickers.h"
 #include "orvo/number_edit.h"
 #include "orvo/paint_manager.h"
@@ -144,6 +145,18 @@ bool ListItems(Orvo::MControl& control, Items& items) {
             const int top = box.top + i * height - scrolled;
             const bool shown = height > 0 && top >= box.top && top + height <= box.bottom;
             items.rects.push_back(shown ? RECT{box.left, top, box.right, top + height} : RECT{});
+            // Names read as shown; events as "text|type|key|delay".
+            if (auto* names = dynamic_cast<Orvo::TextRowList*>(rows)) {
+                items.texts.push_back(names->GetItemText(i));
+            } else if (auto* events = dynamic_cast<Orvo::CRecordList*>(rows)) {
+                std::wstring text;
+                int type = 0;
+                int key = 0;
+                int value = 0;
+                events->GetRecordInfo(i, text, type, key, value);
+                items.texts.push_back(text + L"|" + std::to_wstring(type) + L"|" +
+                                      std::to_wstring(key) + L"|" + std::to_wstring(value));
+            }
         }
         return true;
     }

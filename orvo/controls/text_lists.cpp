@@ -191,11 +191,26 @@ void MacroList::DrawRow(Gdiplus::Graphics& graphics, HDC, int index, ListRow& ro
             Gdiplus::Rect(icon.left, icon.top, icon.right - icon.left, icon.bottom - icon.top));
     }
     if (font != nullptr) {
-        Gdiplus::SolidBrush brush{Gdiplus::Color(m_textColor.Value())};
+        const auto* item = dynamic_cast<const ListItem*>(&row);
+        const Argb colour = item != nullptr && item->marked ? m_markColor : m_textColor;
+        Gdiplus::SolidBrush brush{Gdiplus::Color(colour.Value())};
         graphics.DrawString(row.text.c_str(), static_cast<INT>(row.text.size()), font,
                             BoxF(15, row.rect.top, visibleWidth - 50 - 15, height), &m_format,
                             &brush);
     }
+}
+
+void MacroList::SetItemMarked(int index, bool marked) {
+    ListItem* item = ItemAt(index);
+    if (item != nullptr && item->marked != marked) {
+        item->marked = marked;
+        UpdateControl(true);
+    }
+}
+
+bool MacroList::GetItemMarked(int index) {
+    const ListItem* item = ItemAt(index);
+    return item != nullptr && item->marked;
 }
 
 BOOL MacroList::OnControlLButtonDown(UINT, POINT point) {

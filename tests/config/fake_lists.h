@@ -107,6 +107,11 @@ public:
         rows.back().value = value;
         return true;
     }
+    void SetRow(int index, const RecordRow& row) override {
+        if (index >= 0 && index < static_cast<int>(rows.size())) {
+            rows[index] = row;
+        }
+    }
     std::vector<RecordRow> GetRecordItems() const override { return rows; }
     int GetCurSel() const override { return selected; }
     int GetItemCount() const override { return static_cast<int>(rows.size()); }

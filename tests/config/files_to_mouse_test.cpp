@@ -30,6 +30,8 @@ public:
     void SetRecordButton(int, const std::wstring&) override {}
     void SetFixedDelayTip(const std::wstring&) override {}
     void EnablePageControls(bool) override {}
+    void SetMemoryUse(const std::wstring&) override {}
+    void MarkMacrosLeftOut(const std::vector<int>&) override {}
     bool CursorOnRecordButton() override { return false; }
     void ShowMacroMenu() override {}
     void StartCapture(int) override {}

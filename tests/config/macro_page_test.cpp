@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/config/macro_events.h"
 #include "app/config/macro_page.h"
 #include "app/device/clock.h"
 #include "config_fixture.h"
@@ -31,6 +32,8 @@ public:
     void SetFixedDelayTip(const std::wstring& text) override { tip = text; }
     void EnablePageControls(bool enabled) override { pageEnabled = enabled; }
     bool CursorOnRecordButton() override { return cursorOnRecord; }
+    void SetMemoryUse(const std::wstring& text) override { memory = text; }
+    void MarkMacrosLeftOut(const std::vector<int>& macroIds) override { leftOut = macroIds; }
     void ShowMacroMenu() override { ++menus; }
     void StartCapture(int mode) override { captureMode = mode; }
     void StopCapture() override { captureMode = 0; }
@@ -45,6 +48,8 @@ public:
     int recordText = 0;
     std::wstring recordIcon;
     std::wstring tip;
+    std::wstring memory;
+    std::vector<int> leftOut;
     bool pageEnabled = true;
     bool cursorOnRecord = false;
     int menus = 0;
@@ -84,6 +89,34 @@ protected:
         m_view.combos[id::kInsertPosition].AddItem(L"before", 0);
         m_view.combos[id::kInsertPosition].AddItem(L"after", 1);
         m_view.combos[id::kInsertPosition].SetCurSel(0);
+        m_view.combos[id::kWheelList].AddItem(L"up", kWheelUpCode);
+        m_view.combos[id::kWheelList].AddItem(L"down", kWheelDownCode);
+    }
+
+    // A stored macro of `count` key events.
+    int StoredMacro(const std::wstring& name, int count) {
+        const int macroId = m_database.AddMacro(name);
+        std::vector<MacroEvent> events;
+        for (int index = 0; index < count; ++index) {
+            MacroEvent event;
+            event.macroId = macroId;
+            event.recordIndex = index;
+            event.type = index % 2 == 0 ? 2 : 3;
+            event.value = 65;
+            event.delayTime = 10;
+            event.description = index % 2 == 0 ? L"\u2193  A" : L"\u2191  A";
+            events.push_back(event);
+        }
+        m_database.AddMacroEvents(events);
+        return macroId;
+    }
+
+    std::vector<int> MessageTexts() const {
+        std::vector<int> messages;
+        for (const auto& request : m_dialogs.requests) {
+            messages.push_back(request.messageText);
+        }
+        return messages;
     }
 
     // A new, selected macro.
@@ -327,21 +360,115 @@ TEST_F(MacroPageTest, InsertRefusals) {
     m_view.events.AddString({L"x", 2, 65, 10});
     m_page.OnCapturedInput(capture_mode::kMacroKeyField, Key(65, true, L"A"));
     m_page.OnInsert();  // 199 + 2 is past the limit
-    std::vector<int> messages;
-    for (const auto& request : m_dialogs.requests) {
-        messages.push_back(request.messageText);
-    }
-    EXPECT_EQ(messages, (std::vector<int>{kNoEventsText, kNoKeyToInsertText, kEventLimitText}));
+    EXPECT_EQ(MessageTexts(),
+              (std::vector<int>{kNoEventsText, kNoKeyToInsertText, kEventLimitText}));
     EXPECT_EQ(m_view.events.GetItemCount(), 199);
-    // The other two options insert nothing.
-    m_view.events.DeleteAllItems();
-    m_view.events.AddString({L"x", 2, 65, 10});
-    for (int radio : {id::kInsertOther, id::kInsertDelay}) {
-        m_page.OnInsertKind(radio);
+    // One wheel event still fits; a delay adds no event, so it is taken at the limit.
+    m_page.OnInsertKind(id::kInsertOther);
+    m_page.OnInsert();
+    m_page.OnInsertKind(id::kInsertDelay);
+    m_page.OnInsert();
+    EXPECT_EQ(m_view.events.GetItemCount(), 200);
+    EXPECT_EQ(m_view.events.rows.back(), (RecordRow{L"Scroll Up", 6, 1, 20}));
+    EXPECT_EQ(MessageTexts().size(), 3u);
+}
+
+TEST_F(MacroPageTest, WheelAndDelayOptionsInsert) {
+    const int macroId = NewMacro();
+    m_view.events.AddString({L"first", 2, 70, 10});
+    m_view.events.AddString({L"second", 3, 70, 10});
+    m_page.OnInsertKind(id::kInsertOther);
+    EXPECT_TRUE(m_view.combos[id::kWheelList].visibleState);
+    EXPECT_FALSE(m_view.texts[id::kKeyField].visibleState);
+    m_view.combos[id::kWheelList].SetCurSel(1);
+    m_page.OnInsert();
+    const RecordRow scrollDown{L"Scroll Down", 7, 255, 10};
+    EXPECT_EQ(m_view.events.rows,
+              (std::vector<RecordRow>{{L"first", 2, 70, 10}, {L"second", 3, 70, 10}, scrollDown}));
+
+    m_page.OnInsertKind(id::kInsertDelay);
+    EXPECT_TRUE(m_view.texts[id::kDelayField].visibleState);
+    EXPECT_FALSE(m_view.combos[id::kWheelList].visibleState);
+    m_view.texts[id::kDelayField].textState = L"250";
+    // Before the second event: the first takes the delay; after the third: the third.
+    m_view.events.selected = 1;
+    m_view.combos[id::kInsertPosition].SetCurSel(0);
+    m_page.OnInsert();
+    m_view.events.selected = 2;
+    m_view.combos[id::kInsertPosition].SetCurSel(1);
+    m_page.OnInsert();
+    EXPECT_EQ(m_view.events.rows[0].value, 260);
+    EXPECT_EQ(m_view.events.rows[1].value, 10);
+    EXPECT_EQ(m_view.events.rows[2].value, 260);
+    EXPECT_EQ(StoredEvents(macroId),
+              L"0|2|70|260|first\n1|3|70|10|second\n2|7|255|260|Scroll Down\n");
+    // Nothing lies before the first event; a delay never passes what the mouse keeps.
+    m_view.events.selected = 0;
+    m_view.combos[id::kInsertPosition].SetCurSel(0);
+    m_page.OnInsert();
+    EXPECT_EQ(MessageTexts(), std::vector<int>{kNoEventBeforeText});
+    m_view.texts[id::kDelayField].textState = L"10000";
+    m_view.events.selected = -1;
+    for (int time = 0; time < 7; ++time) {
         m_page.OnInsert();
     }
-    EXPECT_EQ(m_view.events.GetItemCount(), 1);
-    EXPECT_EQ(m_view.texts[id::kDelayField].textState, L"10");
+    EXPECT_EQ(m_view.events.rows[2].value, kMaxEventDelay);
+}
+
+TEST_F(MacroPageTest, ARefreshEndsTheRecordingAndKeepsWhatItRecorded) {
+    const int macroId = NewMacro();
+    m_view.buttons[id::kMeasuredDelay].checkedState = false;
+    m_view.buttons[id::kNoDelay].checkedState = true;
+    m_page.OnRecord();
+    ASSERT_EQ(m_view.captureMode, capture_mode::kMacroRecording);
+    EXPECT_FALSE(m_view.pageEnabled);
+    Capture(Key(65, true, L"A"));
+    Capture(Key(65, false, L"A"));
+    m_page.RefreshMacroPage();
+    EXPECT_FALSE(m_page.IsRecording());
+    EXPECT_EQ(m_view.captureMode, 0);
+    EXPECT_TRUE(m_view.pageEnabled);
+    EXPECT_EQ(m_view.recordText, kRecordText);
+    EXPECT_EQ(StoredEvents(macroId), L"0|2|65|10|\u2193  A\n1|3|65|10|\u2191  A\n");
+}
+
+TEST_F(MacroPageTest, MemoryMeterAndTheEventThatDoesNotFit) {
+    // Four full macros and one of 173 events take 64 + 4 x 808 + 700 = 3996 bytes; a sixth
+    // of one event (12 bytes) does not fit after them.
+    for (int macro = 1; macro <= 4; ++macro) {
+        StoredMacro(L"Full " + std::to_wstring(macro), 200);
+    }
+    const int nearlyFull = StoredMacro(L"Nearly full", 173);
+    const int small = StoredMacro(L"Small", 1);
+    m_page.RefreshMacroPage();
+    EXPECT_EQ(m_view.memory, L"Mouse memory: 3996 of 4000 bytes, 5 of 32 macros\n" +
+                                 m_texts.LanguageText(kMemoryLeftOutText));
+    EXPECT_EQ(m_view.leftOut, std::vector<int>{small});
+
+    m_view.macros.SetCurSel(4);
+    m_page.OnMacroSelected();
+    m_page.OnRecord();
+    Capture(Key(66, true, L"B"));  // 4000 bytes: still every macro that was on the mouse
+    EXPECT_TRUE(m_page.IsRecording());
+    Capture(Key(66, false, L"B"));  // would push this macro out of the image
+    EXPECT_FALSE(m_page.IsRecording());
+    EXPECT_EQ(m_view.captureMode, 0);
+    EXPECT_TRUE(m_view.pageEnabled);
+    EXPECT_EQ(MessageTexts(), std::vector<int>{kMemoryFullText});
+    EXPECT_EQ(SideInt("SELECT count(*) FROM t_macrorecord WHERE macro_id = " +
+                      std::to_string(nearlyFull)),
+              174);
+    EXPECT_EQ(m_view.memory.rfind(L"Mouse memory: 4000 of 4000 bytes, 5 of 32 macros", 0), 0u);
+
+    // Inserting is refused the same way and changes nothing.
+    m_page.OnInsertKind(id::kInsertOther);
+    m_page.OnInsert();
+    EXPECT_EQ(MessageTexts(), (std::vector<int>{kMemoryFullText, kMemoryFullText}));
+    EXPECT_EQ(m_view.events.GetItemCount(), 174);
+    // A delay does not grow the image.
+    m_page.OnInsertKind(id::kInsertDelay);
+    m_page.OnInsert();
+    EXPECT_EQ(MessageTexts().size(), 2u);
 }
 
 TEST_F(MacroPageTest, FixedDelayFieldIsClamped) {

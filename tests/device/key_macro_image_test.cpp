@@ -349,6 +349,40 @@ TEST(MacroImageTest, SizeLimitDropsWholeMacros) {
     EXPECT_EQ(chunks.back()[2], 4000 % 59);
 }
 
+TEST(MacroImageTest, MemoryUseIsWhatTheImageHolds) {
+    std::vector<MacroImageSource> many;
+    for (int id = 1; id <= 34; ++id) {
+        many.push_back(Macro(id, 1));
+    }
+    const struct {
+        const char* name;
+        std::vector<MacroImageSource> macros;
+        size_t bytes;
+        int count;
+        std::vector<int> leftOut;
+    } cases[] = {
+        {"none", {}, 64, 0, {}},
+        {"past 32 macros", many, 64 + 32 * 12, 32, {33, 34}},
+        {"past 4000 bytes",
+         {Macro(1, 200), Macro(2, 200), Macro(3, 200), Macro(4, 200), Macro(5, 200), Macro(6, 1)},
+         3296,
+         4,
+         {5, 6}},
+        {"exactly 4000 bytes",
+         {Macro(1, 200), Macro(2, 200), Macro(3, 200), Macro(4, 200), Macro(5, 174), Macro(6, 1)},
+         4000,
+         5,
+         {6}},
+    };
+    for (const auto& c : cases) {
+        const MacroMemoryUse use = MeasureMacroMemory(c.macros);
+        EXPECT_EQ(use.bytes, c.bytes) << c.name;
+        EXPECT_EQ(use.bytes, BuildMacroImage(c.macros).bytes.size()) << c.name;
+        EXPECT_EQ(use.macros, c.count) << c.name;
+        EXPECT_EQ(use.leftOutMacroIds, c.leftOut) << c.name;
+    }
+}
+
 TEST(MacroImageTest, SkippedEventsDoNotChangeTheDelay) {
     MacroImageSource macro;
     macro.macroId = 1;

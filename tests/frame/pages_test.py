@@ -24,6 +24,7 @@ import pointer_test_support as pointer
 
 BUTTONS_TAB = 2
 PERFORMANCE_TAB = 3
+MACRO_TAB = 4
 SETTINGS_TAB = 6
 STATUS_CENTRE = 38
 # The frame's own controls (caption, status bar, tab strip, views), outside every page.
@@ -173,7 +174,8 @@ def pictures_group(setup, cases):
                     opened.append(True)
 
             cases.run(f"{lcid}: the device opens", open_the_device)
-            for tab, page in ((BUTTONS_TAB, 50), (PERFORMANCE_TAB, 51), (SETTINGS_TAB, 55)):
+            for tab, page in ((BUTTONS_TAB, 50), (PERFORMANCE_TAB, 51), (MACRO_TAB, 52),
+                              (SETTINGS_TAB, 55)):
 
                 def case(failures, tab=tab, page=page):
                     if not opened:
@@ -190,7 +192,8 @@ def pictures_group(setup, cases):
             def larger_window_keeps_every_page_apart(failures):
                 if not opened or not resize_window(window, 1600, 900, failures):
                     return
-                for tab, page in ((BUTTONS_TAB, 50), (PERFORMANCE_TAB, 51), (SETTINGS_TAB, 55)):
+                for tab, page in ((BUTTONS_TAB, 50), (PERFORMANCE_TAB, 51), (MACRO_TAB, 52),
+                                  (SETTINGS_TAB, 55)):
                     if open_tab(window, tab, failures) is None:
                         return
                     time.sleep(0.5)

@@ -8,6 +8,7 @@
 #include "orvo/dpi_slider.h"
 #include "orvo/edit.h"
 #include "orvo/key_func.h"
+#include "orvo/lists.h"
 #include "orvo/mouse_pickers.h"
 #include "orvo/number_edit.h"
 #include "orvo/palette.h"
@@ -57,6 +58,8 @@ template class ControlAdapter<DpiStageControl>;
 template class ControlAdapter<ReportRateControl>;
 template class ControlAdapter<MouseButtonControl>;
 template class ControlAdapter<FunctionListControl>;
+template class ControlAdapter<NameListControl>;
+template class ControlAdapter<RecordListControl>;
 
 void CheckAdapter::SetCheck(bool checked) {
     const int check = checked ? 1 : 0;
@@ -397,6 +400,137 @@ int FunctionListAdapter::GetSelectItem() {
 
 std::wstring FunctionListAdapter::GetItemText(int index) {
     return m_list != nullptr ? m_list->GetItemText(index) : std::wstring();
+}
+
+NameListAdapter::NameListAdapter(Orvo::TextRowList* list) : ControlAdapter(list), m_list(list) {}
+
+int NameListAdapter::InsertString(int index, const std::wstring& text, int data) {
+    if (m_list == nullptr) {
+        return -1;
+    }
+    const int count = m_list->GetItemCount();
+    const int made = m_list->InsertString(index, text.c_str(), -1, data);
+    // The toolkit answers with the last index; the new row's is the one asked for.
+    const int at = index < 0 || index >= count ? made : index;
+    Redraw();
+    return at;
+}
+
+int NameListAdapter::GetItemData(int index) const {
+    return m_list != nullptr ? static_cast<int>(m_list->GetItemData(index)) : 0;
+}
+
+std::wstring NameListAdapter::GetItemText(int index) const {
+    return m_list != nullptr ? m_list->GetItemText(index) : std::wstring();
+}
+
+void NameListAdapter::ModifyItemString(int index, const std::wstring& text) {
+    if (m_list != nullptr) {
+        m_list->ModifyItemString(index, text.c_str());
+        Redraw();
+    }
+}
+
+int NameListAdapter::FindString(const std::wstring& text) const {
+    return m_list != nullptr ? m_list->FindString(text.c_str()) : -1;
+}
+
+void NameListAdapter::SetCurSel(int index) {
+    if (m_list != nullptr) {
+        m_list->SetCurSel(index);
+        Redraw();
+    }
+}
+
+int NameListAdapter::GetCurSel() const {
+    return m_list != nullptr ? m_list->GetCurSel() : -1;
+}
+
+int NameListAdapter::GetItemCount() const {
+    return m_list != nullptr ? m_list->GetItemCount() : 0;
+}
+
+void NameListAdapter::DeleteItem(int index) {
+    if (m_list != nullptr) {
+        m_list->DeleteItem(index);
+        Redraw();
+    }
+}
+
+void NameListAdapter::DeleteAllItems() {
+    if (m_list != nullptr) {
+        m_list->DeleteAllItems();
+        Redraw();
+    }
+}
+
+RecordListAdapter::RecordListAdapter(Orvo::CRecordList* list)
+    : ControlAdapter(list), m_list(list) {}
+
+int RecordListAdapter::AddString(const RecordRow& row) {
+    if (m_list == nullptr) {
+        return -1;
+    }
+    const int at = m_list->AddString(row.text.c_str(), row.type, row.key, row.value);
+    Redraw();
+    return at;
+}
+
+int RecordListAdapter::InsertString(int index, const RecordRow& row) {
+    if (m_list == nullptr) {
+        return -1;
+    }
+    const int at = m_list->InsertString(index, row.text.c_str(), row.type, row.key, row.value);
+    Redraw();
+    return at;
+}
+
+bool RecordListAdapter::UpdateDelayTime(int value) {
+    const bool updated = m_list != nullptr && m_list->UpdateDelayTime(value);
+    if (updated) {
+        Redraw();
+    }
+    return updated;
+}
+
+void RecordListAdapter::SetRow(int index, const RecordRow& row) {
+    if (m_list != nullptr && index >= 0 && index < m_list->GetItemCount()) {
+        m_list->SetRecordInfo(index, row.text.c_str(), row.type, row.key, row.value);
+        Redraw();
+    }
+}
+
+std::vector<RecordRow> RecordListAdapter::GetRecordItems() const {
+    std::vector<RecordRow> rows;
+    if (m_list == nullptr) {
+        return rows;
+    }
+    for (const Orvo::RecordItem* item : m_list->GetRecordItems()) {
+        rows.push_back({item->text, item->type, item->key, item->value});
+    }
+    return rows;
+}
+
+int RecordListAdapter::GetCurSel() const {
+    return m_list != nullptr ? m_list->GetCurSel() : -1;
+}
+
+int RecordListAdapter::GetItemCount() const {
+    return m_list != nullptr ? m_list->GetItemCount() : 0;
+}
+
+void RecordListAdapter::DeleteItem(int index) {
+    if (m_list != nullptr) {
+        m_list->DeleteItem(index);
+        Redraw();
+    }
+}
+
+void RecordListAdapter::DeleteAllItems() {
+    if (m_list != nullptr) {
+        m_list->DeleteAllItems();
+        Redraw();
+    }
 }
 
 }  // namespace tavik

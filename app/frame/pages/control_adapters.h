@@ -5,9 +5,11 @@
 #include <string>
 
 #include "app/config/control_views.h"
+#include "app/config/list_views.h"
 
 namespace Orvo {
 class CArea;
+class CRecordList;
 class DPIControl;
 class DPISlider;
 class KeyFuncList;
@@ -17,6 +19,7 @@ class MouseCtrl;
 class MPalette;
 class MSlider;
 class ReporteCtrl;
+class TextRowList;
 }  // namespace Orvo
 
 namespace tavik {
@@ -164,6 +167,42 @@ public:
 
 private:
     Orvo::KeyFuncList* m_list;  // not owned
+};
+
+// The macro list and the other lists of names (TextRowList).
+class NameListAdapter : public ControlAdapter<NameListControl> {
+public:
+    explicit NameListAdapter(Orvo::TextRowList* list);
+    int InsertString(int index, const std::wstring& text, int data) override;
+    int GetItemData(int index) const override;
+    std::wstring GetItemText(int index) const override;
+    void ModifyItemString(int index, const std::wstring& text) override;
+    int FindString(const std::wstring& text) const override;
+    void SetCurSel(int index) override;
+    int GetCurSel() const override;
+    int GetItemCount() const override;
+    void DeleteItem(int index) override;
+    void DeleteAllItems() override;
+
+private:
+    Orvo::TextRowList* m_list;  // not owned
+};
+
+class RecordListAdapter : public ControlAdapter<RecordListControl> {
+public:
+    explicit RecordListAdapter(Orvo::CRecordList* list);
+    int AddString(const RecordRow& row) override;
+    int InsertString(int index, const RecordRow& row) override;
+    bool UpdateDelayTime(int value) override;
+    void SetRow(int index, const RecordRow& row) override;
+    std::vector<RecordRow> GetRecordItems() const override;
+    int GetCurSel() const override;
+    int GetItemCount() const override;
+    void DeleteItem(int index) override;
+    void DeleteAllItems() override;
+
+private:
+    Orvo::CRecordList* m_list;  // not owned
 };
 
 // The adapters of one kind a page holds, by control id. An id the page never made answers

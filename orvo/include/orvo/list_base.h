@@ -25,8 +25,9 @@ struct ListRow {
 
 // A row of MacroList, DListBox and MListBox.
 struct ListItem : ListRow {
-    int image = -1;  // index into the image list, -1 = none
-    long data = 0;   // the caller's value
+    int image = -1;       // index into the image list, -1 = none
+    long data = 0;        // the caller's value
+    bool marked = false;  // drawn in the list's mark colour
 };
 
 // A row of CRecordList: one recorded event.

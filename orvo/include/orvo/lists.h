@@ -54,6 +54,10 @@ public:
     int SetEditImage(const wchar_t* fileName, int count = 4);
     // The edit icon's place relative to a row.
     RECT GetEditIconRect() const;
+    // A marked row's text is drawn in the mark colour (the caller says what marking means).
+    void SetItemMarked(int index, bool marked);
+    bool GetItemMarked(int index);
+    void SetMarkColor(Argb argb) { m_markColor = argb; }
 
 protected:
     EditorLook GetEditorLook() const override;
@@ -66,6 +70,7 @@ private:
     int m_rowImageCount = 2;
     std::unique_ptr<Gdiplus::Image> m_editImage;
     int m_editImageCount = 4;
+    Argb m_markColor{0xFFFFC233};
 };
 
 // A plain list of centred texts (the profile lists). Its editor opens on a right press.
