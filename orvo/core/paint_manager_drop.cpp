@@ -167,6 +167,25 @@ FORMATETC Format(CLIPFORMAT format, DWORD medium) {
     return FORMATETC{format, nullptr, DVASPECT_CONTENT, -1, medium};
 }
 
+// Confines the cursor to a window's rectangle on the screen while it lives.
+class CursorConfinement {
+public:
+    explicit CursorConfinement(HWND window) {
+        RECT rect = {};
+        m_confined = ::GetWindowRect(window, &rect) && ::ClipCursor(&rect);
+    }
+    CursorConfinement(const CursorConfinement&) = delete;
+    CursorConfinement& operator=(const CursorConfinement&) = delete;
+    ~CursorConfinement() {
+        if (m_confined) {
+            ::ClipCursor(nullptr);
+        }
+    }
+
+private:
+    bool m_confined = false;
+};
+
 }  // namespace
 
 int PaintManager::InitDragDrop() {
@@ -280,6 +299,8 @@ void PaintManager::StartControlDrag(POINT) {
         return;
     }
     m_dragArmed = false;
+    // The cursor stays inside the window for the whole drag, and is freed however it ends.
+    const CursorConfinement confinement(m_hWnd);
     ReleaseCapture();
     ::ReleaseCapture();
 
