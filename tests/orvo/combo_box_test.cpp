@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core_test_support.h"
+#include "values_test_support.h"
 #include "orvo/combo_box.h"
 #include "orvo/combo_popup.h"
 #include "orvo/paint_manager.h"
@@ -215,7 +216,7 @@ TEST_F(ComboBoxTest, GroupedCombosFollowTheRadioButtonsRulesWithinTheirOwner) {
 TEST_F(ComboBoxTest, EveryStateIsPrePaintedSoAStateChangeOnlyCopies) {
     // Frames: normal blue, hovered green, pressed red, disabled grey.
     const std::vector<Gdiplus::ARGB> frames = {0xFF0000FF, 0xFF00FF00, 0xFFFF0000, 0xFF808080};
-    const OrvoTest::SkinStrip strip(L"combo_states", 40, 30, frames);
+    const ValuesTest::SkinPicture strip(L"combo_states", 40, 30, frames);
     ASSERT_TRUE(strip.Saved());
     Orvo::MComboBox* combo = ComboWith(0);
     ASSERT_EQ(combo->SetImage(strip.Name(), 4), 1);

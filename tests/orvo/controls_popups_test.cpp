@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core_test_support.h"
+#include "values_test_support.h"
 #include "orvo/air_bladder.h"
 #include "orvo/loading_wnd.h"
 #include "orvo/manager.h"
@@ -388,9 +389,9 @@ TEST_F(PopupsTest, BubblePlacementsLieAroundTheAnchor) {
 TEST_F(PopupsTest, TheBubblesArrowStandsOnTheSideFacingItsAnchor) {
     // Arrows in pure red, so that they stand out from the dark body.
     constexpr Gdiplus::ARGB kArrow = 0xFFFF0000;
-    const OrvoTest::SkinStrip left(L"popups_arrow_left", 8, 14, {kArrow});
-    const OrvoTest::SkinStrip right(L"popups_arrow_right", 8, 14, {kArrow});
-    const OrvoTest::SkinStrip top(L"popups_arrow_top", 14, 8, {kArrow});
+    const ValuesTest::SkinPicture left(L"popups_arrow_left", 8, 14, {kArrow});
+    const ValuesTest::SkinPicture right(L"popups_arrow_right", 8, 14, {kArrow});
+    const ValuesTest::SkinPicture top(L"popups_arrow_top", 14, 8, {kArrow});
     ASSERT_TRUE(left.Saved() && right.Saved() && top.Saved());
     Orvo::MAirBladder bubble;
     ASSERT_TRUE(bubble.LoadArrowLImage(left.Name()));
@@ -460,7 +461,7 @@ TEST_F(PopupsTest, LoadingWindowAdvancesItsFrameEveryFewTicksAndWraps) {
     const std::wstring name =
         L"popups_test_frames_" + std::to_wstring(::GetCurrentProcessId()) + L".png";
     Gdiplus::Bitmap strip(64, 16, PixelFormat32bppARGB);
-    ASSERT_TRUE(OrvoTest::SavePng(strip, Orvo::Manager::GetSkinDirectory() + name));
+    ASSERT_TRUE(ValuesTest::SavePng(strip, Orvo::Manager::GetSkinDirectory() + name));
 
     auto loading = std::make_unique<Orvo::LoadingWnd>();
     ASSERT_TRUE(loading->LoadAnimateImage(name.c_str(), 4, 3));

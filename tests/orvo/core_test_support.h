@@ -1,7 +1,6 @@
 #pragma once
 
 #include <windows.h>
-#include <gdiplus.h>
 
 #include <atomic>
 #include <memory>
@@ -157,56 +156,5 @@ inline void PumpMessages() {
         ::DispatchMessageW(&msg);
     }
 }
-
-// Saves a picture as PNG; false when it could not be written.
-inline bool SavePng(Gdiplus::Bitmap& bitmap, const std::wstring& path) {
-    UINT count = 0;
-    UINT size = 0;
-    Gdiplus::GetImageEncodersSize(&count, &size);
-    std::vector<BYTE> buffer(size);
-    auto* encoders = reinterpret_cast<Gdiplus::ImageCodecInfo*>(buffer.data());
-    if (size == 0 || Gdiplus::GetImageEncoders(count, size, encoders) != Gdiplus::Ok) {
-        return false;
-    }
-    for (UINT i = 0; i < count; ++i) {
-        if (std::wstring(encoders[i].MimeType) == L"image/png") {
-            return bitmap.Save(path.c_str(), &encoders[i].Clsid, nullptr) == Gdiplus::Ok;
-        }
-    }
-    return false;
-}
-
-// A strip of solid frames side by side, saved in the skin folder under a name of this
-// process while the object lives.
-class SkinStrip {
-public:
-    SkinStrip(const wchar_t* stem, int frameWidth, int height,
-              const std::vector<Gdiplus::ARGB>& frames)
-        : m_name(std::wstring(stem) + L"_" + std::to_wstring(::GetCurrentProcessId()) + L".png") {
-        ::CreateDirectoryW((Orvo::Manager::GetProgramDirectory() + L"skins").c_str(), nullptr);
-        ::CreateDirectoryW(Orvo::Manager::GetSkinDirectory().c_str(), nullptr);
-        Gdiplus::Bitmap bitmap(frameWidth * static_cast<int>(frames.size()), height,
-                               PixelFormat32bppARGB);
-        {
-            Gdiplus::Graphics graphics(&bitmap);
-            for (size_t i = 0; i < frames.size(); ++i) {
-                Gdiplus::SolidBrush fill{Gdiplus::Color(frames[i])};
-                graphics.FillRectangle(&fill, static_cast<int>(i) * frameWidth, 0, frameWidth,
-                                       height);
-            }
-        }
-        m_saved = SavePng(bitmap, Path());
-    }
-    SkinStrip(const SkinStrip&) = delete;
-    SkinStrip& operator=(const SkinStrip&) = delete;
-    ~SkinStrip() { ::DeleteFileW(Path().c_str()); }
-    bool Saved() const { return m_saved; }
-    const wchar_t* Name() const { return m_name.c_str(); }
-
-private:
-    std::wstring Path() const { return Orvo::Manager::GetSkinDirectory() + m_name; }
-    std::wstring m_name;
-    bool m_saved = false;
-};
 
 }  // namespace OrvoTest

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core_test_support.h"
+#include "values_test_support.h"
 #include "orvo/control_factory.h"
 #include "orvo/render.h"
 #include "orvo/tab_ctrl.h"
@@ -121,7 +122,8 @@ TEST_F(TabCtrlTest, DeletingTabsDownToNoneDividesByNothing) {
 
 TEST_F(TabCtrlTest, AnAnimatedChangeSlidesTheSelectedLookFromTheOldTabToTheNew) {
     // State frames: normal black, hovered green, selected red.
-    const OrvoTest::SkinStrip strip(L"tab_states", 20, 20, {0xFF000000, 0xFF00FF00, 0xFFFF0000});
+    const ValuesTest::SkinPicture strip(L"tab_states", 20, 20,
+                                        {0xFF000000, 0xFF00FF00, 0xFFFF0000});
     ASSERT_TRUE(strip.Saved());
     ASSERT_EQ(m_tabs->SetImage(strip.Name(), 3), 1);
     m_tabs->EnableAnimateChangeTab(true);

@@ -237,31 +237,31 @@ void MAirBladder::DrawBubble(Gdiplus::Graphics& graphics) {
                                                         : m_arrowTop.get();
     const int arrowWidth = arrow != nullptr ? static_cast<int>(arrow->GetWidth()) : 0;
     const int arrowHeight = arrow != nullptr ? static_cast<int>(arrow->GetHeight()) : 0;
-    const auto along = [this](int anchorOffset, int extent, int length) {
-        const int low = m_corner + length / 2;
-        const int high = extent - 1 - m_corner - (length + 1) / 2;
-        return std::max(0, std::min(std::max(anchorOffset, low), high) - length / 2);
-    };
+    // Where along its edge the arrow starts: its point at the anchor, clear of the corners.
+    const bool upright = side == ArrowSide::kLeft || side == ArrowSide::kRight;
+    const int anchorOffset =
+        upright ? m_anchor.y - m_bubbleRect.top : m_anchor.x - m_bubbleRect.left;
+    const int extent = upright ? height : width;
+    const int length = upright ? arrowHeight : arrowWidth;
+    const int low = m_corner + length / 2;
+    const int high = extent - 1 - m_corner - (length + 1) / 2;
+    const int start = std::max(0, std::min(std::max(anchorOffset, low), high) - length / 2);
     RECT body = {0, 0, width - 1, height - 1};
-    int arrowX = 0;
-    int arrowY = 0;
+    int arrowX = upright ? 0 : start;
+    int arrowY = upright ? start : 0;
     switch (side) {
         case ArrowSide::kLeft:
             body.left = arrowWidth - 1;
-            arrowY = along(m_anchor.y - m_bubbleRect.top, height, arrowHeight);
             break;
         case ArrowSide::kRight:
             body.right = width - arrowWidth;
             arrowX = width - 1 - arrowWidth;
-            arrowY = along(m_anchor.y - m_bubbleRect.top, height, arrowHeight);
             break;
         case ArrowSide::kTop:
             body.top = arrowHeight - 1;
-            arrowX = along(m_anchor.x - m_bubbleRect.left, width, arrowWidth);
             break;
         case ArrowSide::kBottom:
             body.bottom = height - arrowHeight;
-            arrowX = along(m_anchor.x - m_bubbleRect.left, width, arrowWidth);
             arrowY = height - 1 - arrowHeight;
             break;
         case ArrowSide::kNone:
