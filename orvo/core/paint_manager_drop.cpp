@@ -167,12 +167,26 @@ FORMATETC Format(CLIPFORMAT format, DWORD medium) {
     return FORMATETC{format, nullptr, DVASPECT_CONTENT, -1, medium};
 }
 
-// Confines the cursor to a window's rectangle on the screen while it lives.
+BOOL CALLBACK AddShownWindow(HWND window, LPARAM bounds) {
+    RECT rect = {};
+    if (::IsWindowVisible(window) && ::GetWindowRect(window, &rect)) {
+        auto* all = reinterpret_cast<RECT*>(bounds);
+        ::UnionRect(all, all, &rect);
+    }
+    return TRUE;
+}
+
+// Confines the cursor while it lives to the window and the other shown windows of its thread
+// (the program's own drop targets), so that a drag cannot wander off to other programs.
 class CursorConfinement {
 public:
     explicit CursorConfinement(HWND window) {
-        RECT rect = {};
-        m_confined = ::GetWindowRect(window, &rect) && ::ClipCursor(&rect);
+        RECT bounds = {};
+        if (::GetWindowRect(window, &bounds)) {
+            ::EnumThreadWindows(::GetWindowThreadProcessId(window, nullptr), AddShownWindow,
+                                reinterpret_cast<LPARAM>(&bounds));
+            m_confined = ::ClipCursor(&bounds) != FALSE;
+        }
     }
     CursorConfinement(const CursorConfinement&) = delete;
     CursorConfinement& operator=(const CursorConfinement&) = delete;
@@ -299,7 +313,8 @@ void PaintManager::StartControlDrag(POINT) {
         return;
     }
     m_dragArmed = false;
-    // The cursor stays inside the window for the whole drag, and is freed however it ends.
+    // The cursor stays over the program's windows for the whole drag, and is freed however it
+    // ends.
     const CursorConfinement confinement(m_hWnd);
     ReleaseCapture();
     ::ReleaseCapture();
