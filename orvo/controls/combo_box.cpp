@@ -1,5 +1,5 @@
 #include "orvo/combo_box.h"
-#include "cached_drawing.h"
+#include "buttons/button_paint.h"
 #include "orvo/combo_popup.h"
 
 #include <algorithm>
@@ -17,17 +17,18 @@ namespace {
 
 constexpr int kTextInset = 3;
 
-// Frame `frame` of the control's state image over the whole cache, in three-by-three parts.
-void DrawStateFrame(HDC cache, Gdiplus::Image* image, int count, int frame, int width, int height,
-                    int left, int top, int right, int bottom) {
+constexpr int kComboSlots = 4;
+
+// Frame `frame` of the control's state image over `box`, in three-by-three parts.
+void DrawStateFrame(Gdiplus::Graphics& graphics, Gdiplus::Image* image, int count, int frame,
+                    const CRect& box, int left, int top, int right, int bottom) {
     if (image == nullptr) {
         return;
     }
-    Gdiplus::Graphics graphics(cache);
     const StripRect source = StripFrameRect(static_cast<int>(image->GetWidth()),
                                             static_cast<int>(image->GetHeight()), count, frame);
-    MRender::DrawImageFrameMID(&graphics, image, CRect(0, 0, width, height), source.x, source.y,
-                               source.width, source.height, left, top, right, bottom);
+    MRender::DrawImageFrameMID(&graphics, image, box, source.x, source.y, source.width,
+                               source.height, left, top, right, bottom);
 }
 
 }  // namespace
@@ -223,7 +224,7 @@ Argb MComboBox::SlotTextColor(int slot) const {
 void MComboBox::SetState(int state) {
     if (state != m_state) {
         m_state = state;
-        UpdateControl(true);
+        UpdateControl(false);
     }
 }
 
@@ -269,7 +270,7 @@ BOOL MComboBox::OnControlLButtonUp(UINT, POINT point) {
     // The release that opened the list, or that followed the click that closed it, ends
     // the guard against reopening.
     m_reopenGuard = false;
-    UpdateControl(true);
+    UpdateControl(false);
     return inside;
 }
 
@@ -302,37 +303,31 @@ RECT MComboBox::DropDownRect() const {
 }
 
 void MComboBox::DrawControl(HDC hdc, const RECT&) {
-    const int width = m_rect.Width();
-    const int height = m_rect.Height();
-    if (width <= 0 || height <= 0) {
+    // Every state is pre-painted side by side, so a state change only copies another slot.
+    DrawCachedSlots(*this, hdc, kComboSlots, ShownSlot(),
+                    [this](Gdiplus::Graphics& graphics, HDC, const RECT& slotRect, int slot) {
+                        PaintSlot(graphics, CRect(slotRect), slot);
+                    });
+}
+
+void MComboBox::PaintSlot(Gdiplus::Graphics& graphics, const CRect& box, int slot) {
+    DrawStateFrame(graphics, m_image, m_imageCount, slot, box, m_insetLeft, m_insetTop,
+                   m_insetRight, m_insetBottom);
+    if (m_title.empty()) {
         return;
     }
-    const int slot = ShownSlot();
-    if (slot != m_drawnSlot) {
-        m_cacheValid = 0;
-    }
-    if (!m_cacheValid) {
-        HDC cache = UpdateMemDC(hdc, width, height);
-        if (cache == nullptr) {
-            return;
-        }
-        m_drawnSlot = slot;
-        ::BitBlt(cache, 0, 0, width, height, hdc, m_rect.left, m_rect.top, SRCCOPY);
-        DrawStateFrame(cache, m_image, m_imageCount, slot, width, height, m_insetLeft, m_insetTop,
-                       m_insetRight, m_insetBottom);
-        if (!m_title.empty()) {
-            // The right inset leaves room for the drop arrow of the skin.
-            RECT box{kTextInset + (m_hAlign == 0 ? m_insetLeft : 0), kTextInset,
-                     width - kTextInset - (m_hAlign == 1 ? 0 : m_insetRight - kTextInset),
-                     height - kTextInset};
-            UINT format = DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX;
-            format |= m_hAlign == 1 ? DT_CENTER : m_hAlign == 2 ? DT_RIGHT : DT_LEFT;
-            format |= m_vAlign == 0 ? DT_TOP : m_vAlign == 8 ? DT_BOTTOM : DT_VCENTER;
-            MRender::DrawTextW(cache, box, m_title.c_str(), SlotTextColor(slot).ToColorRef(),
-                               GetGDIFont(), format);
-        }
-    }
-    CachedDrawing::CopyToPlace(hdc, m_rect, GetMemDC(), 0, 0);
+    // The right inset leaves room for the drop arrow of the skin.
+    RECT text{box.left + kTextInset + (m_hAlign == 0 ? m_insetLeft : 0), box.top + kTextInset,
+              box.right - kTextInset - (m_hAlign == 1 ? 0 : m_insetRight - kTextInset),
+              box.bottom - kTextInset};
+    UINT format = DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX;
+    format |= m_hAlign == 1 ? DT_CENTER : m_hAlign == 2 ? DT_RIGHT : DT_LEFT;
+    format |= m_vAlign == 0 ? DT_TOP : m_vAlign == 8 ? DT_BOTTOM : DT_VCENTER;
+    // GDI text on the cache between the GDI+ drawings of the slots.
+    HDC dc = graphics.GetHDC();
+    MRender::DrawTextW(dc, text, m_title.c_str(), SlotTextColor(slot).ToColorRef(), GetGDIFont(),
+                       format);
+    graphics.ReleaseHDC(dc);
 }
 
 MComboBox2::MComboBox2(MObject* parent, UINT id, const RECT& rect, int visible, int enabled)
@@ -342,39 +337,29 @@ void MComboBox2::SetGroupName(const wchar_t* name) {
     m_groupName = name != nullptr ? name : L"";
 }
 
-void MComboBox2::SetCheck(int check) {
-    const int value = check ? 1 : 0;
+int MComboBox2::SetCheck(int check) {
+    if (!m_enabled) {
+        return m_check;
+    }
+    const int value = check != 0 ? 1 : 0;
     if (value != m_check) {
         m_check = value;
-        UpdateControl(true);
+        ResetGroupCheck();
+        UpdateControl(false);
     }
+    return m_check;
 }
 
 void MComboBox2::SetControlCheck(int check) {
-    if (check) {
-        ResetGroupCheck();
+    const int value = check != 0 ? 1 : 0;
+    if (value != m_check) {
+        m_check = value;
+        UpdateControl(false);
     }
-    SetCheck(check);
 }
 
-void MComboBox2::ResetGroupCheck() {
-    if (m_manager == nullptr) {
-        return;
-    }
-    const auto uncheckPeers = [this](MControl* control) {
-        if (control != this && control->IsClass(L"MComboBox2")) {
-            auto* peer = static_cast<MComboBox2*>(control);
-            if (peer->GetGroupName() == m_groupName) {
-                peer->SetCheck(0);
-            }
-        }
-    };
-    for (MControl* control : m_manager->GetControls()) {
-        control->ForEachInTree(uncheckPeers);
-    }
-    for (MControl* control : m_manager->GetAreaControls()) {
-        control->ForEachInTree(uncheckPeers);
-    }
+void MComboBox2::UncheckByGroup() {
+    SetControlCheck(0);
 }
 
 int MComboBox2::ShownSlot() const {
@@ -386,7 +371,7 @@ int MComboBox2::ShownSlot() const {
 
 BOOL MComboBox2::OnControlLButtonUp(UINT flags, POINT point) {
     if (m_enabled && PtInRect(point)) {
-        SetControlCheck(1);
+        SetCheck(1);
     }
     return MComboBox::OnControlLButtonUp(flags, point);
 }
@@ -460,9 +445,10 @@ void CColorCombo::DrawControl(HDC hdc, const RECT&) {
         }
         m_drawnState = m_state;
         ::BitBlt(cache, 0, 0, width, height, hdc, m_rect.left, m_rect.top, SRCCOPY);
-        DrawStateFrame(cache, m_image, m_imageCount, m_state, width, height, 6, 6, 32, 6);
-        // The colour field fills the part left of the drop arrow.
         Gdiplus::Graphics graphics(cache);
+        DrawStateFrame(graphics, m_image, m_imageCount, m_state, CRect(0, 0, width, height), 6, 6,
+                       32, 6);
+        // The colour field fills the part left of the drop arrow.
         graphics.SetSmoothingMode(Gdiplus::SmoothingModeHighQuality);
         const Argb colour = m_state == 3 ? m_areaColor.WithAlpha(0x66) : m_areaColor;
         MRender::DrawRoundRectange(&graphics, 6, 6, std::max(0, width - 6 - 32), height - 12, 4,

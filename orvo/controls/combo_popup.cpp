@@ -196,7 +196,7 @@ void MComboBox::OnPopupClosed() {
             m_reopenGuard = true;
         }
     }
-    UpdateControl(true);
+    UpdateControl(false);
 }
 
 void MComboBox::ShowDropDown() {
@@ -230,7 +230,7 @@ void MComboBox::ShowDropDown() {
     }
     m_popup->ShowWindow(SW_SHOW);
     m_reopenGuard = true;
-    UpdateControl(true);
+    UpdateControl(false);
 }
 
 }  // namespace Orvo

@@ -203,7 +203,7 @@ public:
         return S_OK;
     }
     HRESULT TxGetScrollBars(DWORD* bars) override {
-        *bars = ES_AUTOHSCROLL;
+        *bars = m_owner != nullptr && m_owner->m_multiLine ? ES_AUTOVSCROLL : ES_AUTOHSCROLL;
         return S_OK;
     }
     HRESULT TxGetPasswordChar(TCHAR* character) override {
@@ -221,6 +221,9 @@ public:
         DWORD value = TXTBIT_RICHTEXT;
         if (m_owner != nullptr && m_owner->m_readOnly) {
             value |= TXTBIT_READONLY;
+        }
+        if (m_owner != nullptr && m_owner->m_multiLine) {
+            value |= TXTBIT_MULTILINE | TXTBIT_WORDWRAP;
         }
         *bits = value & mask;
         return S_OK;
@@ -391,6 +394,15 @@ void MRichEdit::SetReadOnly(bool on) {
     if (m_services != nullptr) {
         m_services->OnTxPropertyBitsChange(TXTBIT_READONLY, on ? TXTBIT_READONLY : 0);
     }
+}
+
+void MRichEdit::SetMultiLine(bool on) {
+    m_multiLine = on;
+    if (m_services != nullptr) {
+        const DWORD bits = TXTBIT_MULTILINE | TXTBIT_WORDWRAP | TXTBIT_SCROLLBARCHANGE;
+        m_services->OnTxPropertyBitsChange(bits, on ? bits : TXTBIT_SCROLLBARCHANGE);
+    }
+    UpdateControl(true);
 }
 
 bool MRichEdit::Undo() {

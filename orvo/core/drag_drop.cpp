@@ -243,7 +243,13 @@ ULONG CIDropSource::Release() {
 }
 
 HRESULT CIDropSource::QueryContinueDrag(BOOL escapePressed, DWORD keyState) {
-    if (escapePressed) {
+    const HWND capture = ::GetCapture();
+    if (!m_asked) {
+        m_asked = true;
+        m_capture = capture;
+    }
+    // Another window taking the mouse away ends the drag: its release would never come.
+    if (escapePressed || (m_capture != nullptr && capture != m_capture)) {
         return DRAGDROP_S_CANCEL;
     }
     if ((keyState & (MK_LBUTTON | MK_RBUTTON)) == 0) {

@@ -167,6 +167,39 @@ FORMATETC Format(CLIPFORMAT format, DWORD medium) {
     return FORMATETC{format, nullptr, DVASPECT_CONTENT, -1, medium};
 }
 
+BOOL CALLBACK AddShownWindow(HWND window, LPARAM bounds) {
+    RECT rect = {};
+    if (::IsWindowVisible(window) && ::GetWindowRect(window, &rect)) {
+        auto* all = reinterpret_cast<RECT*>(bounds);
+        ::UnionRect(all, all, &rect);
+    }
+    return TRUE;
+}
+
+// Confines the cursor while it lives to the window and the other shown windows of its thread
+// (the program's own drop targets), so that a drag cannot wander off to other programs.
+class CursorConfinement {
+public:
+    explicit CursorConfinement(HWND window) {
+        RECT bounds = {};
+        if (::GetWindowRect(window, &bounds)) {
+            ::EnumThreadWindows(::GetWindowThreadProcessId(window, nullptr), AddShownWindow,
+                                reinterpret_cast<LPARAM>(&bounds));
+            m_confined = ::ClipCursor(&bounds) != FALSE;
+        }
+    }
+    CursorConfinement(const CursorConfinement&) = delete;
+    CursorConfinement& operator=(const CursorConfinement&) = delete;
+    ~CursorConfinement() {
+        if (m_confined) {
+            ::ClipCursor(nullptr);
+        }
+    }
+
+private:
+    bool m_confined = false;
+};
+
 }  // namespace
 
 int PaintManager::InitDragDrop() {
@@ -280,6 +313,9 @@ void PaintManager::StartControlDrag(POINT) {
         return;
     }
     m_dragArmed = false;
+    // The cursor stays over the program's windows for the whole drag, and is freed however it
+    // ends.
+    const CursorConfinement confinement(m_hWnd);
     ReleaseCapture();
     ::ReleaseCapture();
 

@@ -4,14 +4,18 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core_test_support.h"
+#include "values_test_support.h"
 #include "orvo/combo_box.h"
 #include "orvo/combo_popup.h"
 #include "orvo/paint_manager.h"
+#include "orvo/panel.h"
+#include "orvo/render.h"
 
 namespace {
 
@@ -173,6 +177,84 @@ TEST_F(ComboBoxTest, GroupedCombosCheckOneAtATime) {
     second->SetGroupName(L"other");
     first->SetControlCheck(1);
     EXPECT_EQ(second->GetCheck(), 1);
+}
+
+TEST_F(ComboBoxTest, GroupedCombosFollowTheRadioButtonsRulesWithinTheirOwner) {
+    auto* first = static_cast<Orvo::MComboBox2*>(m_dialog.GetPaintManager()->AddControl(
+        std::make_unique<Orvo::MComboBox2>(&m_dialog, 11, CRect(20, 100, 180, 130), 1, 1)));
+    auto* second = static_cast<Orvo::MComboBox2*>(m_dialog.GetPaintManager()->AddControl(
+        std::make_unique<Orvo::MComboBox2>(&m_dialog, 12, CRect(200, 100, 360, 130), 1, 1)));
+    // A member of the same group in a panel belongs to another owner.
+    auto* panel = static_cast<Orvo::MPanel*>(m_dialog.GetPaintManager()->AddControl(
+        std::make_unique<Orvo::MPanel>(&m_dialog, 30, CRect(20, 200, 360, 300), 1)));
+    auto* inPanel = static_cast<Orvo::MComboBox2*>(
+        panel->CreateControl(L"MComboBox2", 13, CRect(20, 220, 180, 250), L"", 1, 1));
+    ASSERT_NE(inPanel, nullptr);
+    inPanel->SetControlCheck(1);
+
+    // SetControlCheck leaves the group alone.
+    first->SetControlCheck(1);
+    second->SetControlCheck(1);
+    EXPECT_EQ(first->GetCheck(), 1);
+    EXPECT_EQ(second->GetCheck(), 1);
+    // SetCheck that changes the check resets the group, unchecking too.
+    EXPECT_EQ(second->SetCheck(0), 0);
+    EXPECT_EQ(first->GetCheck(), 0);
+    EXPECT_EQ(first->SetCheck(1), 1);
+    EXPECT_EQ(second->GetCheck(), 0);
+    EXPECT_EQ(inPanel->GetCheck(), 1) << "the reset stays within the owner's controls";
+
+    // A disabled member keeps its check through SetCheck, not through SetControlCheck.
+    second->SetEnabled(0);
+    EXPECT_EQ(second->SetCheck(1), 0);
+    EXPECT_EQ(first->GetCheck(), 1);
+    second->SetControlCheck(1);
+    EXPECT_EQ(second->GetCheck(), 1);
+    EXPECT_EQ(first->GetCheck(), 1);
+}
+
+TEST_F(ComboBoxTest, EveryStateIsPrePaintedSoAStateChangeOnlyCopies) {
+    // Frames: normal blue, hovered green, pressed red, disabled grey.
+    const std::vector<Gdiplus::ARGB> frames = {0xFF0000FF, 0xFF00FF00, 0xFFFF0000, 0xFF808080};
+    const ValuesTest::SkinPicture strip(L"combo_states", 40, 30, frames);
+    ASSERT_TRUE(strip.Saved());
+    Orvo::MComboBox* combo = ComboWith(0);
+    ASSERT_EQ(combo->SetImage(strip.Name(), 4), 1);
+    Orvo::MemoryCanvas canvas(kComboRect.right + 1, kComboRect.bottom + 1);
+    const auto shown = [&] {
+        combo->DrawControl(canvas.GetDC(), kComboRect);
+        ::GdiFlush();
+        return canvas.GetPixel(kComboRect.left + 20, kComboRect.top + 15) & 0xFFFFFF;
+    };
+    EXPECT_EQ(shown(), 0x0000FFu);
+    // The cache holds the four states side by side.
+    BITMAP cache = {};
+    ::GetObjectW(::GetCurrentObject(combo->GetMemDC(), OBJ_BITMAP), sizeof(cache), &cache);
+    EXPECT_EQ(cache.bmWidth, 4 * kComboRect.Width());
+    struct Case {
+        const char* step;
+        std::function<void()> change;
+        DWORD pixel;
+    };
+    const POINT inside = {kComboRect.left + 40, kComboRect.top + 15};
+    const Case cases[] = {
+        {"hovered", [&] { combo->OnControlMouseMove(0, inside); }, 0x00FF00},
+        {"pressed", [&] { combo->OnControlLButtonDown(MK_LBUTTON, inside); }, 0xFF0000},
+        {"left",
+         [&] {
+             combo->OnControlLButtonUp(0, POINT{1, 1});
+         },
+         0x0000FF},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        EXPECT_TRUE(combo->GetUpdate()) << c.step << ": the cache was thrown away";
+        EXPECT_EQ(shown(), c.pixel) << c.step;
+    }
+    combo->SetEnabled(0);
+    EXPECT_EQ(shown(), 0x808080u);
+    // The image cache lets go of the strip's file before it is deleted.
+    m_dialog.DestroyWindow();
 }
 
 TEST_F(ComboBoxTest, ComboInsertReturnsCountMinusOneAndRefusesBadIndexes) {

@@ -5,12 +5,14 @@
 #include <windows.h>
 #include <gdiplus.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core_test_support.h"
+#include "values_test_support.h"
 #include "orvo/air_bladder.h"
 #include "orvo/loading_wnd.h"
 #include "orvo/manager.h"
@@ -165,6 +167,142 @@ TEST_F(PopupsTest, AddMenuReturnsMinusOne) {
     OrvoTest::PumpMessages();
 }
 
+TEST_F(PopupsTest, ACheckedEntryRestsInItsCheckedState) {
+    bool deleted = false;
+    auto* menu = new TestMenu(&m_owner, &deleted);
+    menu->SetItemCheck(12, 1);
+    ASSERT_TRUE(menu->Create(m_owner.GetSafeHwnd(), POINT{60, 60}, kMenuMessage, 200));
+    const HWND hwnd = menu->GetSafeHwnd();
+    auto* paste = static_cast<Orvo::MenuItem*>(menu->GetPaintManager()->GetControl(12));
+    auto* copy = static_cast<Orvo::MenuItem*>(menu->GetPaintManager()->GetControl(11));
+    EXPECT_EQ(paste->GetState(), 2);
+    EXPECT_EQ(copy->GetState(), 0);
+    // Hovered it shows the hover; with the pointer gone it is checked again.
+    Send(hwnd, WM_MOUSEMOVE, 50, 40);
+    EXPECT_EQ(paste->GetState(), 1);
+    Send(hwnd, WM_MOUSEMOVE, 50, 15);
+    EXPECT_EQ(paste->GetState(), 2);
+    EXPECT_EQ(copy->GetState(), 1);
+    paste->SetCheck(0);
+    EXPECT_EQ(paste->GetState(), 0);
+    copy->SetCheck(1);
+    EXPECT_EQ(copy->GetState(), 2);
+    menu->CloseWindow();
+    OrvoTest::PumpMessages();
+    EXPECT_TRUE(deleted);
+}
+
+TEST_F(PopupsTest, AMenuResizedAfterShowingLaysItsEntriesOutAtTheNewWidth) {
+    bool deleted = false;
+    auto* menu = new TestMenu(&m_owner, &deleted);
+    ASSERT_TRUE(menu->Create(m_owner.GetSafeHwnd(), POINT{60, 60}, kMenuMessage, 200));
+    const HWND hwnd = menu->GetSafeHwnd();
+    ::SetWindowPos(hwnd, nullptr, 0, 0, 320, 91, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Orvo::PaintManager& manager = *menu->GetPaintManager();
+    EXPECT_EQ(manager.GetControl(12)->GetRect(), CRect(2, 31, 318, 56));
+    // A later layout keeps the new width.
+    menu->AddMenu(L"More", 14, static_cast<UINT>(-1));
+    RECT client = {};
+    ::GetClientRect(hwnd, &client);
+    EXPECT_EQ(client.right, 320);
+    EXPECT_EQ(client.bottom, 91 + 25);
+    EXPECT_EQ(manager.GetControl(14)->GetRect(), CRect(2, 85, 318, 110));
+    menu->CloseWindow();
+    OrvoTest::PumpMessages();
+    EXPECT_TRUE(deleted);
+}
+
+// A menu whose "Paste" entry (12) opens a submenu of two entries and a separator.
+class MenuWithSubmenu : public TestMenu {
+public:
+    using TestMenu::TestMenu;
+    void InitUI(const CRect& clientRect) override {
+        TestMenu::InitUI(clientRect);
+        auto* paste = static_cast<Orvo::MenuItem*>(GetPaintManager()->GetControl(12));
+        paste->AddSubMenu(L"As text", 21);
+        paste->AddSubSeparator(29);
+        paste->AddSubMenu(L"As picture", 22);
+    }
+};
+
+TEST_F(PopupsTest, ASubmenuOpensBesideItsEntryAndItsChoicePostsOnceThenAllClose) {
+    bool deleted = false;
+    auto* menu = new MenuWithSubmenu(&m_owner, &deleted);
+    ASSERT_TRUE(menu->Create(m_owner.GetSafeHwnd(), POINT{60, 60}, kMenuMessage, 200));
+    const HWND hwnd = menu->GetSafeHwnd();
+    Orvo::PaintManager& manager = *menu->GetPaintManager();
+    auto* copy = static_cast<Orvo::MenuItem*>(manager.GetControl(11));
+    auto* paste = static_cast<Orvo::MenuItem*>(manager.GetControl(12));
+    EXPECT_EQ(copy->ShowPopupMenu(), 0) << "an entry without a submenu opens nothing";
+    EXPECT_EQ(menu->GetOpenSubMenu(), nullptr);
+
+    // Hovering "Paste" (y 31..56) opens its submenu at the menu's right edge, level with it.
+    Send(hwnd, WM_MOUSEMOVE, 50, 40);
+    Orvo::MenuWnd* submenu = menu->GetOpenSubMenu();
+    ASSERT_NE(submenu, nullptr);
+    const HWND subHwnd = submenu->GetSafeHwnd();
+    EXPECT_TRUE(::IsWindowVisible(subHwnd));
+    EXPECT_EQ(::GetWindow(subHwnd, GW_OWNER), hwnd);
+    EXPECT_EQ(submenu->GetParentMenu(), menu);
+    RECT outer = {};
+    RECT inner = {};
+    ::GetWindowRect(hwnd, &outer);
+    ::GetWindowRect(subHwnd, &inner);
+    EXPECT_EQ(inner.left, outer.right);
+    EXPECT_EQ(inner.top, outer.top + 31 - 6);
+    // 6 + 2 x 25 + 4 + 6, as any menu of two entries and a separator.
+    EXPECT_EQ(ClientHeight(subHwnd), 66);
+    EXPECT_NE(::GetActiveWindow(), subHwnd) << "the submenu never takes the activation";
+    EXPECT_EQ(::SendMessageW(subHwnd, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(hwnd),
+                             MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN)),
+              MA_NOACTIVATE);
+
+    // Clicking the entry that owns the submenu posts nothing and keeps it open.
+    Send(hwnd, WM_LBUTTONDOWN, 50, 40, MK_LBUTTON);
+    Send(hwnd, WM_LBUTTONUP, 50, 40);
+    EXPECT_TRUE(TakeCommands().empty());
+    EXPECT_EQ(menu->GetOpenSubMenu(), submenu);
+
+    // Hovering another entry closes it; hovering "Paste" again opens a new one.
+    Send(hwnd, WM_MOUSEMOVE, 50, 15);
+    EXPECT_EQ(menu->GetOpenSubMenu(), nullptr);
+    EXPECT_FALSE(::IsWindow(subHwnd));
+    EXPECT_EQ(paste->ShowPopupMenu(), 1);
+    submenu = menu->GetOpenSubMenu();
+    ASSERT_NE(submenu, nullptr);
+    const HWND again = submenu->GetSafeHwnd();
+
+    // "As picture" is the submenu's second entry, below the separator: y 35..60.
+    Send(again, WM_MOUSEMOVE, 50, 45);
+    Send(again, WM_LBUTTONDOWN, 50, 45, MK_LBUTTON);
+    Send(again, WM_LBUTTONUP, 50, 45);
+    const std::vector<MSG> commands = TakeCommands();
+    OrvoTest::PumpMessages();
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(commands[0].hwnd, m_owner.GetSafeHwnd());
+    EXPECT_EQ(commands[0].lParam, 22);
+    EXPECT_FALSE(::IsWindow(again));
+    EXPECT_FALSE(::IsWindow(hwnd));
+    EXPECT_TRUE(deleted);
+}
+
+TEST_F(PopupsTest, ClosingAMenuClosesItsOpenSubmenu) {
+    bool deleted = false;
+    auto* menu = new MenuWithSubmenu(&m_owner, &deleted);
+    ASSERT_TRUE(menu->Create(m_owner.GetSafeHwnd(), POINT{60, 60}, kMenuMessage, 200));
+    const HWND hwnd = menu->GetSafeHwnd();
+    Send(hwnd, WM_MOUSEMOVE, 50, 40);
+    ASSERT_NE(menu->GetOpenSubMenu(), nullptr);
+    const HWND subHwnd = menu->GetOpenSubMenu()->GetSafeHwnd();
+    // The user clicks elsewhere: the menu loses the activation.
+    ::SendMessageW(hwnd, WM_NCACTIVATE, FALSE, 0);
+    OrvoTest::PumpMessages();
+    EXPECT_TRUE(TakeCommands().empty());
+    EXPECT_FALSE(::IsWindow(subHwnd));
+    EXPECT_FALSE(::IsWindow(hwnd));
+    EXPECT_TRUE(deleted);
+}
+
 TEST_F(PopupsTest, DialogBubbleRefusesAZeroCoordinate) {
     struct Case {
         POINT point;
@@ -248,21 +386,71 @@ TEST_F(PopupsTest, BubblePlacementsLieAroundTheAnchor) {
     }
 }
 
-bool SavePng(Gdiplus::Bitmap& bitmap, const std::wstring& path) {
-    UINT count = 0;
-    UINT size = 0;
-    Gdiplus::GetImageEncodersSize(&count, &size);
-    std::vector<BYTE> buffer(size);
-    auto* encoders = reinterpret_cast<Gdiplus::ImageCodecInfo*>(buffer.data());
-    if (size == 0 || Gdiplus::GetImageEncoders(count, size, encoders) != Gdiplus::Ok) {
-        return false;
-    }
-    for (UINT i = 0; i < count; ++i) {
-        if (std::wstring(encoders[i].MimeType) == L"image/png") {
-            return bitmap.Save(path.c_str(), &encoders[i].Clsid, nullptr) == Gdiplus::Ok;
+TEST_F(PopupsTest, TheBubblesArrowStandsOnTheSideFacingItsAnchor) {
+    // Arrows in pure red, so that they stand out from the dark body.
+    constexpr Gdiplus::ARGB kArrow = 0xFFFF0000;
+    const ValuesTest::SkinPicture left(L"popups_arrow_left", 8, 14, {kArrow});
+    const ValuesTest::SkinPicture right(L"popups_arrow_right", 8, 14, {kArrow});
+    const ValuesTest::SkinPicture top(L"popups_arrow_top", 14, 8, {kArrow});
+    ASSERT_TRUE(left.Saved() && right.Saved() && top.Saved());
+    Orvo::MAirBladder bubble;
+    ASSERT_TRUE(bubble.LoadArrowLImage(left.Name()));
+    ASSERT_TRUE(bubble.LoadArrowRImage(right.Name()));
+    ASSERT_TRUE(bubble.LoadArrowTImage(top.Name()));
+    using Side = Orvo::MAirBladder::ArrowSide;
+    struct Case {
+        int placement;
+        Side side;
+    };
+    const Case cases[] = {
+        {1, Side::kLeft}, {2, Side::kRight}, {3, Side::kTop}, {4, Side::kBottom}, {5, Side::kLeft}};
+    const POINT anchor = {500, 400};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.placement);
+        // Kind 4: no window and no timer are needed to lay it out.
+        bubble.SetAirBladderMsg(L"A tip of some length", anchor, 4, c.placement);
+        EXPECT_EQ(bubble.GetArrowSide(), c.side);
+        const CRect place = bubble.GetBubbleRect();
+        Gdiplus::Bitmap canvas(place.Width(), place.Height(), PixelFormat32bppARGB);
+        {
+            Gdiplus::Graphics graphics(&canvas);
+            graphics.Clear(Gdiplus::Color(0, 0, 0, 0));
+            bubble.DrawBubble(graphics);
+        }
+        // Where the red lies, and that the body keeps clear of the arrow's band.
+        CRect red(place.Width(), place.Height(), -1, -1);
+        for (int y = 0; y < place.Height(); ++y) {
+            for (int x = 0; x < place.Width(); ++x) {
+                Gdiplus::Color pixel;
+                canvas.GetPixel(x, y, &pixel);
+                if (pixel.GetValue() == kArrow) {
+                    red = CRect(std::min<int>(red.left, x), std::min<int>(red.top, y),
+                                std::max<int>(red.right, x + 1), std::max<int>(red.bottom, y + 1));
+                }
+            }
+        }
+        ASSERT_FALSE(red.IsRectEmpty());
+        const bool upright = c.side == Side::kLeft || c.side == Side::kRight;
+        EXPECT_LE(std::abs(red.Width() - (upright ? 8 : 14)), 1);
+        EXPECT_LE(std::abs(red.Height() - (upright ? 14 : 8)), 1);
+        switch (c.side) {
+            case Side::kLeft:
+                EXPECT_EQ(red.left, 0);
+                break;
+            case Side::kRight:
+                EXPECT_EQ(red.right, place.Width() - 1);
+                break;
+            case Side::kTop:
+                EXPECT_EQ(red.top, 0);
+                // Its point as near the anchor as it can: 25 pixels in from the left.
+                EXPECT_EQ(red.left + 7, anchor.x - place.left);
+                break;
+            default:
+                EXPECT_EQ(red.bottom, place.Height() - 1);
+                EXPECT_LE(std::abs(red.left + 7 - (anchor.x - place.left)), 1);
+                break;
         }
     }
-    return false;
 }
 
 TEST_F(PopupsTest, LoadingWindowAdvancesItsFrameEveryFewTicksAndWraps) {
@@ -273,7 +461,7 @@ TEST_F(PopupsTest, LoadingWindowAdvancesItsFrameEveryFewTicksAndWraps) {
     const std::wstring name =
         L"popups_test_frames_" + std::to_wstring(::GetCurrentProcessId()) + L".png";
     Gdiplus::Bitmap strip(64, 16, PixelFormat32bppARGB);
-    ASSERT_TRUE(SavePng(strip, Orvo::Manager::GetSkinDirectory() + name));
+    ASSERT_TRUE(ValuesTest::SavePng(strip, Orvo::Manager::GetSkinDirectory() + name));
 
     auto loading = std::make_unique<Orvo::LoadingWnd>();
     ASSERT_TRUE(loading->LoadAnimateImage(name.c_str(), 4, 3));

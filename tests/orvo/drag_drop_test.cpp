@@ -13,6 +13,7 @@
 
 namespace {
 
+using Orvo::CRect;
 using OrvoTest::PictureDialog;
 using OrvoTest::ProbeBitmap;
 
@@ -395,6 +396,83 @@ TEST(DropSourceTest, EscapeCancelsReleasingTheButtonsDrops) {
     EXPECT_EQ(DRAGDROP_S_DROP, source.QueryContinueDrag(FALSE, 0));
     EXPECT_TRUE(source.IsDropped());
     EXPECT_EQ(DRAGDROP_S_USEDEFAULTCURSORS, source.GiveFeedback(DROPEFFECT_COPY));
+}
+
+TEST(DropSourceTest, TheDragLoopLosingItsCaptureCancels) {
+    const HWND window = ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr,
+                                          nullptr, nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    ::ShowWindow(window, SW_SHOWNOACTIVATE);
+    ::SetCapture(window);
+    ASSERT_EQ(::GetCapture(), window);
+    Orvo::CIDropSource source;
+    EXPECT_EQ(S_OK, source.QueryContinueDrag(FALSE, MK_LBUTTON));
+    ::ReleaseCapture();
+    EXPECT_EQ(DRAGDROP_S_CANCEL, source.QueryContinueDrag(FALSE, MK_LBUTTON));
+    EXPECT_FALSE(source.IsDropped());
+    ::DestroyWindow(window);
+}
+
+// What a thread timer saw while a drag ran, and how it ended that drag.
+struct DragWatch {
+    bool endByCaptureLoss = false;
+    int calls = 0;
+    RECT clipDuring = {};
+};
+DragWatch* g_dragWatch = nullptr;
+
+void SetLeftButtonState(bool down) {
+    BYTE keys[256] = {};
+    ::GetKeyboardState(keys);
+    keys[VK_LBUTTON] = down ? 0x80 : 0;
+    ::SetKeyboardState(keys);
+}
+
+// Runs inside the drag loop, which dispatches this thread's messages.
+void CALLBACK WatchDrag(HWND, UINT, UINT_PTR, DWORD) {
+    DragWatch& watch = *g_dragWatch;
+    if (++watch.calls == 1) {
+        ::GetClipCursor(&watch.clipDuring);
+        if (watch.endByCaptureLoss) {
+            ::ReleaseCapture();
+            return;
+        }
+    }
+    // The button released: the drag drops.
+    SetLeftButtonState(false);
+}
+
+TEST_F(DropTest, TheCursorStaysInTheWindowWhileAControlIsDraggedAndIsFreedHoweverItEnds) {
+    m_dialog.Add<OrvoTest::SwatchControl>(7, RECT{20, 30, 70, 60}, kBlue);
+    OrvoTest::PumpMessages();
+    RECT before = {};
+    ::GetClipCursor(&before);
+    RECT window = {};
+    ::GetWindowRect(m_dialog.GetSafeHwnd(), &window);
+    for (const bool captureLoss : {false, true}) {
+        SCOPED_TRACE(captureLoss ? "capture lost" : "dropped");
+        DragWatch watch;
+        watch.endByCaptureLoss = captureLoss;
+        g_dragWatch = &watch;
+        // The drag loop reads the button from this thread's key state.
+        SetLeftButtonState(true);
+        const UINT_PTR timer = ::SetTimer(nullptr, 0, 10, WatchDrag);
+        m_dialog.Mouse(WM_MOUSEMOVE, 40, 45);
+        m_dialog.Mouse(WM_LBUTTONDOWN, 40, 45, MK_LBUTTON);
+        // Past the drag distance: the drag runs, and ends, within this message.
+        m_dialog.Mouse(WM_MOUSEMOVE, 60, 58, MK_LBUTTON);
+        ::KillTimer(nullptr, timer);
+        SetLeftButtonState(false);
+        g_dragWatch = nullptr;
+        ASSERT_GE(watch.calls, 1) << "no drag ran";
+        EXPECT_EQ(CRect(watch.clipDuring), CRect(window))
+            << watch.clipDuring.left << "," << watch.clipDuring.top << "," << watch.clipDuring.right
+            << "," << watch.clipDuring.bottom << " calls " << watch.calls;
+        RECT after = {};
+        ::GetClipCursor(&after);
+        EXPECT_EQ(CRect(after), CRect(before));
+        EXPECT_FALSE(m_dialog.GetPaintManager()->IsDragArmed());
+    }
 }
 
 TEST_F(DropTest, PictureOfAControlIsThePartAskedFor) {

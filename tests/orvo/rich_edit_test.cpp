@@ -93,6 +93,30 @@ TEST_F(RichEditTest, ReadOnlyAndLimitedTextRefuseTyping) {
     EXPECT_EQ(m_edit->GetText(), L"abc");
 }
 
+TEST_F(RichEditTest, OnlyAMultiLineEditTakesEnterAndKeepsEveryLine) {
+    struct Case {
+        bool multiLine;
+        std::wstring text;
+        LRESULT lines;
+    };
+    // Rich text ends a paragraph with a carriage return.
+    const Case cases[] = {{false, L"onetwo", 1}, {true, L"one\rtwo", 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.multiLine);
+        m_edit->SetMultiLine(c.multiLine);
+        EXPECT_EQ(m_edit->IsMultiLine(), c.multiLine);
+        m_edit->SetText(L"one");
+        Click(100, 25);
+        m_edit->SetSel(-1, -1);
+        m_dialog.Send(WM_KEYDOWN, VK_RETURN, 1);
+        m_dialog.Send(WM_CHAR, L'\r', 1);
+        m_dialog.Send(WM_KEYUP, VK_RETURN, 1);
+        Type(L"two");
+        EXPECT_EQ(m_edit->GetText(), c.text);
+        EXPECT_EQ(m_edit->TxSendMessage(EM_GETLINECOUNT, 0, 0), c.lines);
+    }
+}
+
 TEST_F(RichEditTest, RichTextGoesOutAndComesBackIn) {
     m_edit->SetText(L"Macro \x00e9t\x00e9 1");
     const std::string rtf = m_edit->SaveRtf();

@@ -3,8 +3,12 @@
 
 #include <windows.h>
 
+#include <vector>
+
 #include "core_test_support.h"
+#include "values_test_support.h"
 #include "orvo/control_factory.h"
+#include "orvo/render.h"
 #include "orvo/tab_ctrl.h"
 
 namespace {
@@ -114,6 +118,44 @@ TEST_F(TabCtrlTest, DeletingTabsDownToNoneDividesByNothing) {
     m_tabs->SetItemWidth(190, 150, 1);
     EXPECT_EQ(190, m_tabs->GetItemWidth());
     EXPECT_EQ(nullptr, m_tabs->CreatePanel(L"MPanel", 9, CRect(0, 0, 10, 10)));
+}
+
+TEST_F(TabCtrlTest, AnAnimatedChangeSlidesTheSelectedLookFromTheOldTabToTheNew) {
+    // State frames: normal black, hovered green, selected red.
+    const ValuesTest::SkinPicture strip(L"tab_states", 20, 20,
+                                        {0xFF000000, 0xFF00FF00, 0xFFFF0000});
+    ASSERT_TRUE(strip.Saved());
+    ASSERT_EQ(m_tabs->SetImage(strip.Name(), 3), 1);
+    m_tabs->EnableAnimateChangeTab(true);
+    Orvo::MemoryCanvas canvas(701, 471);
+    // The tabs whose middle shows the selected look.
+    const auto selectedLook = [&] {
+        m_tabs->DrawControl(canvas.GetDC(), m_tabs->GetRect());
+        ::GdiFlush();
+        std::vector<int> red;
+        for (int i = 0; i < 4; ++i) {
+            if ((canvas.GetPixel(10, 50 + 61 * i + 30) & 0xFFFFFF) == 0xFF0000) {
+                red.push_back(i);
+            }
+        }
+        return red;
+    };
+    EXPECT_EQ(selectedLook(), std::vector<int>{0});
+    m_tabs->SetSelectItem(2);
+    EXPECT_EQ(selectedLook(), std::vector<int>{0}) << "the slide starts at the old tab";
+    // A tenth of the strip's 420 pixels a tick: half-way after five, over tab 1.
+    for (int tick = 0; tick < 5; ++tick) {
+        m_tabs->OnControlTimer();
+    }
+    EXPECT_EQ(m_tabs->GetAnimateOffset(), 210);
+    EXPECT_EQ(selectedLook(), std::vector<int>{1});
+    for (int tick = 0; tick < 5; ++tick) {
+        m_tabs->OnControlTimer();
+    }
+    EXPECT_EQ(m_tabs->GetAnimateOffset(), 0);
+    EXPECT_EQ(selectedLook(), std::vector<int>{2});
+    // The image cache lets go of the strip's file before it is deleted.
+    m_dialog.DestroyWindow();
 }
 
 TEST(TabCtrl1Test, ClickOnARowSelectsItShowsItsPageAndSends2) {

@@ -208,35 +208,104 @@ void MAirBladder::AutoFit() {
 }
 
 void MAirBladder::Paint() {
+    PaintLayeredWindow(m_hWnd, m_bubbleRect,
+                       [&](Gdiplus::Graphics& graphics, HDC) { DrawBubble(graphics); });
+}
+
+MAirBladder::ArrowSide MAirBladder::GetArrowSide() const {
+    switch (m_placement) {
+        case 1:
+        case 5:
+            return m_arrowLeft != nullptr ? ArrowSide::kLeft : ArrowSide::kNone;
+        case 2:
+            return m_arrowRight != nullptr ? ArrowSide::kRight : ArrowSide::kNone;
+        case 4:
+            return m_arrowTop != nullptr ? ArrowSide::kBottom : ArrowSide::kNone;
+        default:
+            return m_arrowTop != nullptr ? ArrowSide::kTop : ArrowSide::kNone;
+    }
+}
+
+void MAirBladder::DrawBubble(Gdiplus::Graphics& graphics) {
     const int width = m_bubbleRect.Width();
     const int height = m_bubbleRect.Height();
-    PaintLayeredWindow(m_hWnd, m_bubbleRect, [&](Gdiplus::Graphics& graphics, HDC) {
-        const RECT frame = {0, 0, width - 1, height - 1};
-        if (m_background != nullptr) {
-            const int imageWidth = static_cast<int>(m_background->GetWidth());
-            const int imageHeight = static_cast<int>(m_background->GetHeight());
-            MRender::DrawImageFrame(&graphics, m_background.get(), frame, 0, 0, imageWidth,
-                                    imageHeight, m_backMode == 1 ? m_corner : 0);
-        } else {
-            MRender::DrawRoundRectange(&graphics, 0, 0, width - 1, height - 1, 6, Argb(0xF022272F));
-        }
-        Gdiplus::FontFamily* family = LoadTempFont();
-        if (family == nullptr) {
-            return;
-        }
-        Gdiplus::Font font(family, static_cast<Gdiplus::REAL>(kFontPixels),
-                           Gdiplus::FontStyleRegular, Gdiplus::UnitPixel);
-        Gdiplus::StringFormat format;
-        format.SetAlignment(m_lines == 1 || m_placement == 4 ? Gdiplus::StringAlignmentCenter
-                                                             : Gdiplus::StringAlignmentNear);
-        format.SetLineAlignment(Gdiplus::StringAlignmentCenter);
-        graphics.SetTextRenderingHint(Gdiplus::TextRenderingHintClearTypeGridFit);
-        const Gdiplus::SolidBrush white{Gdiplus::Color(0xFFFFFFFF)};
-        const Gdiplus::RectF box(8.0f, 0.0f, static_cast<Gdiplus::REAL>(width - 16),
-                                 static_cast<Gdiplus::REAL>(height));
-        graphics.DrawString(m_text.c_str(), static_cast<INT>(m_text.size()), &font, box, &format,
-                            &white);
-    });
+    // The arrow stands outside the bubble's body on the side facing the anchor, its wide side
+    // over the body's outline, its point as near the anchor as the corners allow.
+    const ArrowSide side = GetArrowSide();
+    Gdiplus::Image* arrow = side == ArrowSide::kLeft    ? m_arrowLeft.get()
+                            : side == ArrowSide::kRight ? m_arrowRight.get()
+                                                        : m_arrowTop.get();
+    const int arrowWidth = arrow != nullptr ? static_cast<int>(arrow->GetWidth()) : 0;
+    const int arrowHeight = arrow != nullptr ? static_cast<int>(arrow->GetHeight()) : 0;
+    // Where along its edge the arrow starts: its point at the anchor, clear of the corners.
+    const bool upright = side == ArrowSide::kLeft || side == ArrowSide::kRight;
+    const int anchorOffset =
+        upright ? m_anchor.y - m_bubbleRect.top : m_anchor.x - m_bubbleRect.left;
+    const int extent = upright ? height : width;
+    const int length = upright ? arrowHeight : arrowWidth;
+    const int low = m_corner + length / 2;
+    const int high = extent - 1 - m_corner - (length + 1) / 2;
+    const int start = std::max(0, std::min(std::max(anchorOffset, low), high) - length / 2);
+    RECT body = {0, 0, width - 1, height - 1};
+    int arrowX = upright ? 0 : start;
+    int arrowY = upright ? start : 0;
+    switch (side) {
+        case ArrowSide::kLeft:
+            body.left = arrowWidth - 1;
+            break;
+        case ArrowSide::kRight:
+            body.right = width - arrowWidth;
+            arrowX = width - 1 - arrowWidth;
+            break;
+        case ArrowSide::kTop:
+            body.top = arrowHeight - 1;
+            break;
+        case ArrowSide::kBottom:
+            body.bottom = height - arrowHeight;
+            arrowY = height - 1 - arrowHeight;
+            break;
+        case ArrowSide::kNone:
+            break;
+    }
+    if (m_background != nullptr) {
+        const int imageWidth = static_cast<int>(m_background->GetWidth());
+        const int imageHeight = static_cast<int>(m_background->GetHeight());
+        MRender::DrawImageFrame(&graphics, m_background.get(), body, 0, 0, imageWidth, imageHeight,
+                                m_backMode == 1 ? m_corner : 0);
+    } else {
+        MRender::DrawRoundRectange(&graphics, body.left, body.top, body.right - body.left,
+                                   body.bottom - body.top, 6, Argb(0xF022272F));
+    }
+    if (side == ArrowSide::kBottom) {
+        // The top arrow turned upside down.
+        const Gdiplus::Point corners[3] = {
+            Gdiplus::Point(arrowX, arrowY + arrowHeight),
+            Gdiplus::Point(arrowX + arrowWidth, arrowY + arrowHeight),
+            Gdiplus::Point(arrowX, arrowY)};
+        graphics.DrawImage(arrow, corners, 3, 0, 0, arrowWidth, arrowHeight, Gdiplus::UnitPixel);
+    } else if (side != ArrowSide::kNone) {
+        MRender::DrawImageExact(&graphics, arrow,
+                                Gdiplus::Rect(arrowX, arrowY, arrowWidth, arrowHeight), 0, 0,
+                                arrowWidth, arrowHeight);
+    }
+    Gdiplus::FontFamily* family = LoadTempFont();
+    if (family == nullptr) {
+        return;
+    }
+    Gdiplus::Font font(family, static_cast<Gdiplus::REAL>(kFontPixels), Gdiplus::FontStyleRegular,
+                       Gdiplus::UnitPixel);
+    Gdiplus::StringFormat format;
+    format.SetAlignment(m_lines == 1 || m_placement == 4 ? Gdiplus::StringAlignmentCenter
+                                                         : Gdiplus::StringAlignmentNear);
+    format.SetLineAlignment(Gdiplus::StringAlignmentCenter);
+    graphics.SetTextRenderingHint(Gdiplus::TextRenderingHintClearTypeGridFit);
+    const Gdiplus::SolidBrush white{Gdiplus::Color(0xFFFFFFFF)};
+    const Gdiplus::RectF box(static_cast<Gdiplus::REAL>(body.left + 8),
+                             static_cast<Gdiplus::REAL>(body.top),
+                             static_cast<Gdiplus::REAL>(body.right - body.left - 16),
+                             static_cast<Gdiplus::REAL>(body.bottom - body.top));
+    graphics.DrawString(m_text.c_str(), static_cast<INT>(m_text.size()), &font, box, &format,
+                        &white);
 }
 
 }  // namespace Orvo

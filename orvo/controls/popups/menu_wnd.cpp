@@ -29,6 +29,21 @@ MenuWnd* MenuItem::GetParentMenu() const {
     return dynamic_cast<MenuWnd*>(m_parent);
 }
 
+void MenuItem::AddSubMenu(const wchar_t* text, UINT id, const wchar_t* iconFile) {
+    m_subEntries.push_back(SubMenuEntry{text != nullptr ? text : L"", id,
+                                        iconFile != nullptr ? iconFile : L"", false});
+    UpdateControl(TRUE);
+}
+
+void MenuItem::AddSubSeparator(UINT id) {
+    m_subEntries.push_back(SubMenuEntry{L"", id, L"", true});
+}
+
+int MenuItem::ShowPopupMenu() {
+    MenuWnd* menu = GetParentMenu();
+    return menu != nullptr && HasSubMenu() && menu->OpenSubMenu(*this) ? 1 : 0;
+}
+
 void MenuItem::SetState(int state) {
     if (state == m_state) {
         return;
@@ -38,18 +53,17 @@ void MenuItem::SetState(int state) {
 }
 
 void MenuItem::SetCheck(int check) {
-    m_check = check != 0 ? 1 : 0;
-    UpdateControl(TRUE);
+    SetControlCheck(check);
 }
 
 void MenuItem::SetControlCheck(int check) {
     m_check = check != 0 ? 1 : 0;
+    m_state = RestingState();
     UpdateControl(TRUE);
 }
 
 void MenuItem::UncheckByGroup() {
-    m_check = 0;
-    UpdateControl(TRUE);
+    SetControlCheck(0);
 }
 
 void MenuItem::SetHoverImage(Gdiplus::Image* image, CSize size) {
@@ -72,8 +86,16 @@ BOOL MenuItem::OnControlMouseMove(UINT, POINT point) {
         return FALSE;
     }
     const bool inside = PtInRect(point) != FALSE;
-    if (m_state != 2 || !inside) {
-        SetState(inside ? 1 : 0);
+    if (!inside) {
+        SetState(RestingState());
+    } else if (m_state != 2 || m_check) {
+        SetState(1);
+    }
+    if (inside != m_pointerInside) {
+        m_pointerInside = inside;
+        if (MenuWnd* menu = inside ? GetParentMenu() : nullptr) {
+            menu->OnItemHovered(*this);
+        }
     }
     return inside ? TRUE : FALSE;
 }
@@ -91,10 +113,14 @@ BOOL MenuItem::OnControlLButtonUp(UINT, POINT point) {
         return FALSE;
     }
     if (!PtInRect(point)) {
-        SetState(0);
+        SetState(RestingState());
         return FALSE;
     }
     SetState(1);
+    if (HasSubMenu()) {
+        ShowPopupMenu();
+        return TRUE;
+    }
     SendMessageW(kNotifyClicked, 0, 0);
     return TRUE;
 }
@@ -138,6 +164,16 @@ void MenuItem::DrawControl(HDC hdc, const RECT&) {
             const RECT textBox = {textLeft, 0, width - m_textInset - 24, height};
             DrawControlText(*this, graphics, textBox, m_enabled ? m_textColor : kItemDisabledText,
                             m_title, 0, 4);
+            if (HasSubMenu()) {
+                // A chevron at the right edge says that the entry opens a submenu.
+                const Gdiplus::Pen pen(
+                    Gdiplus::Color((m_enabled ? m_textColor : kItemDisabledText).Value()), 1.5f);
+                const int x = width - m_textInset - 10;
+                const int y = height / 2;
+                const Gdiplus::Point chevron[3] = {
+                    Gdiplus::Point(x, y - 4), Gdiplus::Point(x + 4, y), Gdiplus::Point(x, y + 4)};
+                graphics.DrawLines(&pen, chevron, 3);
+            }
             if (m_check && m_checkImage != nullptr) {
                 const int x = width - m_textInset - 4 - m_checkImageSize.cx;
                 MRender::DrawImageExact(&graphics, m_checkImage,
@@ -171,6 +207,12 @@ bool MenuWnd::Create(HWND owner, POINT point, UINT messageId, const wchar_t* bac
     if (backgroundImage != nullptr) {
         LoadBKImage(backgroundImage);
         SetBackMode(1, 6);
+    }
+    if (m_parentMenu != nullptr) {
+        // A submenu shows without taking the activation from its menu.
+        ::SetWindowPos(m_hWnd, HWND_TOPMOST, 0, 0, 0, 0,
+                       SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+        return true;
     }
     ::SetWindowPos(m_hWnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
     ::SetForegroundWindow(m_hWnd);
@@ -268,6 +310,14 @@ void MenuWnd::SetMenuFont(const wchar_t* face, int size, int style) {
 }
 
 void MenuWnd::InitUI(const CRect&) {
+    for (const MenuItem::SubMenuEntry& entry : m_initialEntries) {
+        if (entry.separator) {
+            AddSeparator(entry.id, nullptr);
+        } else {
+            AddMenu(entry.text.c_str(), entry.id, entry.iconFile.c_str());
+        }
+    }
+    m_initialEntries.clear();
     for (const PendingChange& change : m_pending) {
         auto* item = dynamic_cast<MenuItem*>(m_PaintManager.GetControl(change.id));
         if (item == nullptr) {
@@ -289,6 +339,15 @@ void MenuWnd::InitUI(const CRect&) {
         }
     }
     SetMenuPoint();
+}
+
+void MenuWnd::UISize(const CRect& clientRect) {
+    // A menu made wider or narrower after it was shown lays its items out at the new width
+    // (its height stays the items' own).
+    if (clientRect.Width() > 0 && clientRect.Width() != m_width) {
+        m_width = clientRect.Width();
+        SetMenuPoint();
+    }
 }
 
 void MenuWnd::SetMenuPoint() {
@@ -329,18 +388,98 @@ void MenuWnd::SetMenuPoint() {
 }
 
 long MenuWnd::OnMessage(UINT controlId, UINT code, WPARAM wParam, LPARAM) {
-    if (m_owner != nullptr) {
-        ::PostMessageW(m_owner, m_messageId, wParam, static_cast<LPARAM>(controlId));
+    // A submenu's entries speak for the menu it opened from, up to the first one.
+    MenuWnd* root = RootMenu();
+    if (root->m_owner != nullptr) {
+        ::PostMessageW(root->m_owner, root->m_messageId, wParam, static_cast<LPARAM>(controlId));
     }
     if (code == kNotifyClicked) {
-        CloseWindow();
+        // Closing the first menu destroys its submenus with it (they are owned windows).
+        root->CloseWindow();
     }
     return 0;
 }
 
 LRESULT MenuWnd::PostNcDestroy() {
+    if (m_parentMenu != nullptr && m_parentMenu->m_openSubMenu == this) {
+        m_parentMenu->m_openSubMenu = nullptr;
+        m_parentMenu->m_openSubMenuItem = 0;
+    }
+    if (m_openSubMenu != nullptr) {
+        m_openSubMenu->m_parentMenu = nullptr;
+    }
     delete this;
     return 0;
+}
+
+LRESULT MenuWnd::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_MOUSEACTIVATE && m_parentMenu != nullptr) {
+        return MA_NOACTIVATE;
+    }
+    return MPopupWnd::OnWindowMessage(msg, wParam, lParam);
+}
+
+MenuWnd* MenuWnd::RootMenu() {
+    MenuWnd* menu = this;
+    while (menu->m_parentMenu != nullptr) {
+        menu = menu->m_parentMenu;
+    }
+    return menu;
+}
+
+void MenuWnd::CloseSubMenu() {
+    if (m_openSubMenu != nullptr) {
+        // Synchronous: its PostNcDestroy clears the pointer and deletes it.
+        m_openSubMenu->DestroyWindow();
+    }
+}
+
+bool MenuWnd::OpenSubMenu(const MenuItem& item) {
+    if (m_openSubMenu != nullptr && m_openSubMenuItem == item.GetControlID()) {
+        return true;
+    }
+    CloseSubMenu();
+    if (m_hWnd == nullptr || !item.HasSubMenu()) {
+        return false;
+    }
+    // Beside the menu's right edge, its first entry level with the item.
+    RECT window = {};
+    ::GetWindowRect(m_hWnd, &window);
+    POINT corner = {0, item.GetRect().top - (m_topMargin != 0 ? m_topMargin : 2)};
+    ::ClientToScreen(m_hWnd, &corner);
+    corner.x = window.right;
+    auto* submenu = new MenuWnd(this);
+    submenu->m_parentMenu = this;
+    submenu->m_initialEntries = item.GetSubEntries();
+    submenu->m_fontFace = m_fontFace;
+    submenu->m_fontSize = m_fontSize;
+    submenu->m_fontStyle = m_fontStyle;
+    submenu->m_itemHeight = m_itemHeight;
+    submenu->m_topMargin = m_topMargin;
+    submenu->m_bottomMargin = m_bottomMargin;
+    submenu->m_hoverColor = m_hoverColor;
+    m_openSubMenu = submenu;
+    m_openSubMenuItem = item.GetControlID();
+    // Owned by this menu's window, so that it goes when this menu goes.
+    if (!submenu->Create(m_hWnd, corner, m_messageId, m_width)) {
+        // A window made and lost on the way deleted the submenu already (and said so).
+        if (m_openSubMenu == submenu) {
+            delete submenu;
+        }
+        m_openSubMenu = nullptr;
+        m_openSubMenuItem = 0;
+        return false;
+    }
+    return true;
+}
+
+void MenuWnd::OnItemHovered(const MenuItem& item) {
+    if (m_openSubMenu != nullptr && m_openSubMenuItem != item.GetControlID()) {
+        CloseSubMenu();
+    }
+    if (item.HasSubMenu()) {
+        OpenSubMenu(item);
+    }
 }
 
 ORVO_REGISTER_CONTROL(MenuItem);

@@ -1,6 +1,7 @@
 #include "orvo/tab_ctrl.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cwchar>
 
 #include "../cached_drawing.h"
@@ -434,7 +435,31 @@ void MTabCtrl::DrawControl(HDC hdc, const RECT&) {
         ::BitBlt(hdc, part.left, part.top, part.Width(), part.Height(), cache, x, y, SRCCOPY);
     };
     copyTab(m_hover, 1);
-    copyTab(m_selected, 2);
+    const TabItemInfo* previous = GetItemInfo(m_previous);
+    if (!m_sliding || previous == nullptr || !previous->visible) {
+        copyTab(m_selected, 2);
+        return;
+    }
+    // While a change slides, the selected look travels from the previous tab to the new one,
+    // the share of the way the offset has covered of the control's length.
+    const TabItemInfo* selected = GetItemInfo(m_selected);
+    if (selected == nullptr || !selected->visible) {
+        return;
+    }
+    const CRect from(previous->rect);
+    const CRect to(selected->rect);
+    const int extent = vertical ? height : width;
+    const int covered = std::min(std::abs(vertical ? m_offsetY : m_offsetX), extent);
+    const auto between = [&](int a, int b) { return a + (b - a) * covered / extent; };
+    const CRect sliding(between(from.left, to.left), between(from.top, to.top),
+                        between(from.left, to.left) + to.Width(),
+                        between(from.top, to.top) + to.Height());
+    const CRect part = CRect::Intersection(sliding, m_rect);
+    if (!part.IsRectEmpty()) {
+        const int x = part.left - m_rect.left + (vertical ? 2 * width : 0);
+        const int y = part.top - m_rect.top + (vertical ? 0 : 2 * height);
+        ::BitBlt(hdc, part.left, part.top, part.Width(), part.Height(), cache, x, y, SRCCOPY);
+    }
 }
 
 void MTabCtrl::PaintVertical(HDC cache, int width, int height) {

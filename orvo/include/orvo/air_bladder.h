@@ -44,6 +44,12 @@ public:
     int GetLineCount() const { return m_lines; }
     // The window rectangle the last layout chose (screen coordinates).
     const CRect& GetBubbleRect() const { return m_bubbleRect; }
+    // The side of the body its arrow stands on: left for placements 1 and 5, right for 2,
+    // top for 3, bottom (the top arrow turned over) for 4; none without that arrow's image.
+    enum class ArrowSide { kNone, kLeft, kRight, kTop, kBottom };
+    ArrowSide GetArrowSide() const;
+    // The bubble as laid out, in its own coordinates: body, arrow and text.
+    void DrawBubble(Gdiplus::Graphics& graphics);
     // How often the five-second hide timer was started.
     int GetHideTimerStarts() const { return m_hideTimerStarts; }
 

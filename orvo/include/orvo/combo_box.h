@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "orvo/buttons.h"
 #include "orvo/control_factory.h"
 #include "orvo/colour.h"
 #include "orvo/control_font.h"
@@ -96,6 +97,7 @@ protected:
     // The slot of the bitmap cache shown now.
     virtual int ShownSlot() const { return m_reopenGuard ? kPressed : m_state; }
     Argb SlotTextColor(int slot) const;
+    // A state change repaints from the cache without redrawing it.
     void SetState(int state);
 
     std::vector<std::unique_ptr<ComboItem>> m_items;
@@ -104,6 +106,8 @@ protected:
     bool m_reopenGuard = false;
 
 private:
+    // Slot `slot` of the cache into `box`: the state image's frame and the title.
+    void PaintSlot(Gdiplus::Graphics& graphics, const CRect& box, int slot);
     void RefreshTitle();
     void OnPopupClosed();
 
@@ -120,27 +124,29 @@ private:
     Argb m_hoverTextColor = Argb(0xFFFFFFFF);
     Argb m_pressedTextColor = Argb(0xFF191919);
     Argb m_disabledTextColor = Argb(0xFF808080);
-    int m_drawnSlot = -1;
 };
 
 // A combo box that is also one of a group of radio-like choices: a release on it checks it
 // and unchecks the others of its group.
-class ORVO_API MComboBox2 : public MComboBox {
+class ORVO_API MComboBox2 : public MComboBox, public CheckGroupMember {
 public:
     MComboBox2(MObject* parent, UINT id, const RECT& rect, int visible, int enabled);
     ORVO_DECLARE_CONTROL(MComboBox2, MComboBox)
 
+    // A release inside checks it and unchecks the rest of its group.
     BOOL OnControlLButtonUp(UINT flags, POINT point) override;
 
     void SetGroupName(const wchar_t* name);
-    const std::wstring& GetGroupName() const { return m_groupName; }
-    // Stores the check state and repaints.
-    void SetCheck(int check);
+    const std::wstring& GetGroupName() const override { return m_groupName; }
+    // Only while enabled (otherwise the check is returned unchanged): stores the check and,
+    // when it changed, unchecks the rest of the group. Returns the check.
+    int SetCheck(int check);
     int GetCheck() const { return m_check; }
-    // Checks (unchecking the rest of the group) or unchecks.
+    // Sets the check without touching the group, enabled or not.
     void SetControlCheck(int check);
-    // Unchecks every other control of the group in the dialog.
-    void ResetGroupCheck();
+    // Unchecks the other MComboBox2 of the group among the owner's controls; 0 without one.
+    int ResetGroupCheck() { return ResetGroupOf(*this, m_groupName); }
+    void UncheckByGroup() override;
 
 protected:
     int ShownSlot() const override;

@@ -69,12 +69,16 @@ public:
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
     ULONG STDMETHODCALLTYPE AddRef() override;
     ULONG STDMETHODCALLTYPE Release() override;
+    // Escape, or the drag loop losing the mouse capture it held at the first question,
+    // cancels; no button held drops.
     HRESULT STDMETHODCALLTYPE QueryContinueDrag(BOOL escapePressed, DWORD keyState) override;
     HRESULT STDMETHODCALLTYPE GiveFeedback(DWORD effect) override;
 
 private:
     std::atomic<ULONG> m_references{1};
     bool m_dropped = false;
+    bool m_asked = false;
+    HWND m_capture = nullptr;  // the drag loop's capture window at the first question
 };
 
 // The data of a drag: pairs of format and medium. GetData hands out copies.

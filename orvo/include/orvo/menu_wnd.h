@@ -17,18 +17,35 @@ namespace Orvo {
 class MenuWnd;
 
 // One entry of a MenuWnd: an optional icon (4 frames), its title, a check mark, or a
-// separator line. A click (release inside) sends 2; a press sends nothing.
+// separator line. A click (release inside) sends 2; a press sends nothing. An entry with a
+// submenu sends nothing: hovering or clicking it opens its submenu beside the menu.
 class ORVO_API MenuItem : public MControlFont, public CheckGroupMember {
 public:
     MenuItem(MObject* parent, UINT id, const RECT& rect, const wchar_t* title, int visible,
              int enabled);
     ORVO_DECLARE_CONTROL(MenuItem, MControlFont)
 
+    // One entry of the item's submenu; an empty text with `separator` makes a separator.
+    struct SubMenuEntry {
+        std::wstring text;
+        UINT id = 0;
+        std::wstring iconFile;
+        bool separator = false;
+    };
+
     // The menu that holds the item; null elsewhere.
     MenuWnd* GetParentMenu() const;
-    // Items have no submenus: nothing opens; returns 0.
-    int ShowPopupMenu() { return 0; }
+    // Entries of the item's submenu, in order; a chosen one posts the root menu's message
+    // with its own id, as the root's entries do.
+    void AddSubMenu(const wchar_t* text, UINT id, const wchar_t* iconFile = nullptr);
+    void AddSubSeparator(UINT id);
+    bool HasSubMenu() const { return !m_subEntries.empty(); }
+    const std::vector<SubMenuEntry>& GetSubEntries() const { return m_subEntries; }
+    // Opens the item's submenu to the right of its menu, level with the item; 1 when it is
+    // open, 0 for an item without one.
+    int ShowPopupMenu();
     int GetCheck() const { return m_check; }
+    // A checked item rests in state 2, drawn highlighted like a pressed one.
     void SetCheck(int check);
     void SetControlCheck(int check);
     int ResetGroupCheck() { return ResetGroupOf(*this, m_groupName); }
@@ -53,6 +70,8 @@ public:
 
 private:
     void SetState(int state);
+    // The state with the mouse away: 2 while checked, else 0.
+    int RestingState() const { return m_check ? 2 : 0; }
 
     int m_state = 0;
     int m_check = 0;
@@ -64,6 +83,8 @@ private:
     Gdiplus::Image* m_checkImage = nullptr;  // not owned
     CSize m_checkImageSize;
     int m_textInset = 5;
+    bool m_pointerInside = false;
+    std::vector<SubMenuEntry> m_subEntries;
 };
 
 // A skinned context menu: a column of MenuItem controls in its own popup window. Choosing an
@@ -110,10 +131,23 @@ public:
 
     // Applies the recorded item changes, then the layout.
     void InitUI(const CRect& clientRect) override;
+    // A new width lays the items out again at that width.
+    void UISize(const CRect& clientRect) override;
     // An item's notification: posted to the owner; a click also closes the menu.
     long OnMessage(UINT controlId, UINT code, WPARAM wParam, LPARAM lParam) override;
     // The menu deletes itself.
     LRESULT PostNcDestroy() override;
+    // A submenu never takes the activation from the menu it belongs to, so that menu stays
+    // open while the pointer is over the submenu and closes (with it) on a click elsewhere.
+    LRESULT OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+    // The submenu of `item` open beside this menu (another one open is closed first); false
+    // when its window could not be made.
+    bool OpenSubMenu(const MenuItem& item);
+    // The hovered entry changed: a submenu of another entry closes, the entry's own opens.
+    void OnItemHovered(const MenuItem& item);
+    MenuWnd* GetOpenSubMenu() const { return m_openSubMenu; }
+    MenuWnd* GetParentMenu() const { return m_parentMenu; }
 
     static constexpr int kDefaultItemHeight = 25;
     static constexpr int kDefaultMargin = 6;
@@ -128,6 +162,9 @@ private:
     };
     PendingChange& ChangeFor(UINT id);
     MenuItem* MakeItem(const wchar_t* text, UINT id);
+    // The top menu of a chain of submenus (this menu when it is not a submenu).
+    MenuWnd* RootMenu();
+    void CloseSubMenu();
 
     HWND m_owner = nullptr;
     UINT m_messageId = 0;
@@ -145,6 +182,11 @@ private:
     Gdiplus::Image* m_checkImage = nullptr;  // not owned: the menu's image cache
     CSize m_checkImageSize;
     std::vector<PendingChange> m_pending;
+    // A submenu's entries, added when its window is made.
+    std::vector<MenuItem::SubMenuEntry> m_initialEntries;
+    MenuWnd* m_parentMenu = nullptr;   // not owned: the menu this one is a submenu of
+    MenuWnd* m_openSubMenu = nullptr;  // not owned: it deletes itself with its window
+    UINT m_openSubMenuItem = 0;        // the entry whose submenu is open
 };
 
 }  // namespace Orvo

@@ -56,6 +56,10 @@ public:
     long GetLimitText() const { return m_limit; }
     void SetReadOnly(bool on);
     bool IsReadOnly() const { return m_readOnly; }
+    // Multi-line: Enter starts a new paragraph and lines wrap at the text area's width; a
+    // single-line edit (the default) keeps only the first line of what it is given.
+    void SetMultiLine(bool on);
+    bool IsMultiLine() const { return m_multiLine; }
     bool Undo();
     bool Redo();
     bool CanUndo() const;
@@ -97,6 +101,7 @@ private:
     std::wstring m_tipText;
     long m_limit = 32767;
     bool m_readOnly = false;
+    bool m_multiLine = false;
     std::set<UINT> m_timers;  // text-services timers running now
 };
 
