@@ -60,6 +60,7 @@ class UiStateFile;
 // only through MainWindowEffects, which posts each effect to this window's thread.
 class ButtonPageBinding;
 class PerformancePageBinding;
+class TextPageBinding;
 
 class DeviceMainDlg : public Orvo::MDialog, private ProfileView {
 public:
@@ -107,6 +108,8 @@ public:
     void ShowStoreProblem(const std::wstring& message, int reshows);
     void RefreshPerformancePage();
     void RefreshButtonPage();
+    // After a read of the mouse or a factory reset; ends with the text page.
+    void RefreshMacroPage();
     void RefreshProfileLabel();
     // Gives the current profile its default light rows when it has none; any thread (the
     // store locks itself).
@@ -192,6 +195,7 @@ private:
     bool m_profileDialogOpen = false;
     std::unique_ptr<ButtonPageBinding> m_buttonPage;
     std::unique_ptr<PerformancePageBinding> m_performancePage;
+    std::unique_ptr<TextPageBinding> m_textPage;
     PageRouter m_pageRouter;  // control id -> the page that owns the control
     UnappliedSettings m_unapplied;
     KeptWaitDlg m_waitDialog;

@@ -70,7 +70,7 @@ void MainWindowEffects::RefreshButtonPage() {
 }
 
 void MainWindowEffects::RefreshMacroPage() {
-    OnWindowThread([this] { m_window.NoteChange(); });
+    OnWindowThread([this] { m_window.RefreshMacroPage(); });
 }
 
 void MainWindowEffects::RefreshPerformancePage() {

@@ -17,6 +17,7 @@
 #include "app/frame/pages/button_page_binding.h"
 #include "app/frame/pages/page_controls.h"
 #include "app/frame/pages/performance_page_binding.h"
+#include "app/frame/pages/text_page_binding.h"
 #include "app/frame/ui_state_controls.h"
 #include "app/frame/ui_state_file.h"
 #include "app/services/language_text.h"
@@ -69,7 +70,6 @@ constexpr int kNoConnectionMessageText = 852;
 constexpr int kEmptyPageText = 853;
 constexpr int kUnappliedSettingText = 854;
 constexpr int kFactoryResetText = 570;
-constexpr int kCharacterMapText = 453;
 constexpr int kMouseSettingsText = 540;
 
 // The tab items with their icons, texts and pages, in the strip's order.
@@ -98,7 +98,6 @@ struct EmptyPage {
 };
 constexpr EmptyPage kEmptyPages[] = {
     {kMacroPageId, 74},
-    {kTextPageId, 77},
     {kLightPageId, 75},
 };
 
@@ -311,6 +310,16 @@ void DeviceMainDlg::CreatePages() {
         m_performancePage->Create(*performanceTab, *settingsTab);
         m_pageRouter.Add(*m_performancePage);
     }
+    if (auto* textTab = dynamic_cast<Orvo::MTabLayout*>(GetControl(kTextPageId));
+        textTab != nullptr && m_pageContext) {
+        m_textPage = std::make_unique<TextPageBinding>(*m_pageContext, [this] {
+            if (m_buttonPage) {
+                m_buttonPage->RefreshTextChoices();
+            }
+        });
+        m_textPage->Create(*textTab);
+        m_pageRouter.Add(*m_textPage);
+    }
     for (const EmptyPage& page : kEmptyPages) {
         if (auto* layout = dynamic_cast<Orvo::MTabLayout*>(GetControl(page.pageId))) {
             CreateEmptyState(*layout, kEmptyStateFirstId + 2 * (page.pageId - kButtonPageId),
@@ -344,7 +353,6 @@ void DeviceMainDlg::CreateSystemPage() {
         int text;
     } buttons[] = {{kFactoryResetButtonId, kFactoryResetText},
                    {kMouseSettingsButtonId, kMouseSettingsText},
-                   {kCharacterMapButtonId, kCharacterMapText},
                    {kPairingButton2Id, kPairReceiverText}};
     for (const auto& button : buttons) {
         if (Orvo::MButton* made =
@@ -730,6 +738,13 @@ void DeviceMainDlg::RefreshPerformancePage() {
         m_pageContext->SetReportRateMask(m_worker->MouseState().reportFlag);
     }
     m_performancePage->Refresh();
+    NoteChange();
+}
+
+void DeviceMainDlg::RefreshMacroPage() {
+    if (m_textPage) {
+        m_textPage->Refresh();
+    }
     NoteChange();
 }
 

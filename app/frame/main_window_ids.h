@@ -41,7 +41,6 @@ constexpr UINT kMouseFirmwareCheckId = 256;
 constexpr UINT kReceiverFirmwareCheckId = 260;
 constexpr UINT kFactoryResetButtonId = 266;
 constexpr UINT kMacroTabButtonId = 88;
-constexpr UINT kCharacterMapButtonId = 169;
 constexpr UINT kMouseSettingsButtonId = 249;
 
 // Controls of the pages that the device engine moves.

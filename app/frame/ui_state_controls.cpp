@@ -16,6 +16,7 @@
 #include "orvo/edit.h"
 #include "orvo/key_func.h"
 #include "orvo/list_base.h"
+#include "orvo/lists.h"
 #include "orvo/mouse_pickers.h"
 #include "orvo/number_edit.h"
 #include "orvo/paint_manager.h"
@@ -144,6 +145,11 @@ bool ListItems(Orvo::MControl& control, Items& items) {
             const int top = box.top + i * height - scrolled;
             const bool shown = height > 0 && top >= box.top && top + height <= box.bottom;
             items.rects.push_back(shown ? RECT{box.left, top, box.right, top + height} : RECT{});
+        }
+        if (auto* named = dynamic_cast<Orvo::TextRowList*>(rows)) {
+            for (int i = 0; i < named->GetItemCount(); ++i) {
+                items.texts.push_back(named->GetItemText(i));
+            }
         }
         return true;
     }

@@ -7,6 +7,7 @@
 #include "orvo/dpi_slider.h"
 #include "orvo/edit.h"
 #include "orvo/key_func.h"
+#include "orvo/lists.h"
 #include "orvo/mouse_pickers.h"
 #include "orvo/number_edit.h"
 #include "orvo/slider.h"
@@ -54,6 +55,7 @@ template class ControlAdapter<DpiStageControl>;
 template class ControlAdapter<ReportRateControl>;
 template class ControlAdapter<MouseButtonControl>;
 template class ControlAdapter<FunctionListControl>;
+template class ControlAdapter<NameListControl>;
 
 void CheckAdapter::SetCheck(bool checked) {
     const int check = checked ? 1 : 0;
@@ -355,6 +357,70 @@ int FunctionListAdapter::GetSelectItem() {
 
 std::wstring FunctionListAdapter::GetItemText(int index) {
     return m_list != nullptr ? m_list->GetItemText(index) : std::wstring();
+}
+
+NameListAdapter::NameListAdapter(Orvo::TextRowList* list) : ControlAdapter(list), m_list(list) {}
+
+int NameListAdapter::InsertString(int index, const std::wstring& text, int data) {
+    if (m_list == nullptr) {
+        return -1;
+    }
+    // The toolkit's insertion answers with the last index; the new row's own is wanted.
+    const int count = m_list->GetItemCount();
+    const int at = index < 0 || index >= count ? count : index;
+    m_list->InsertString(at == count ? -1 : at, text.c_str(), -1, data);
+    Redraw();
+    return at;
+}
+
+int NameListAdapter::GetItemData(int index) const {
+    return m_list != nullptr && index >= 0 && index < m_list->GetItemCount()
+               ? static_cast<int>(m_list->GetItemData(index))
+               : 0;
+}
+
+std::wstring NameListAdapter::GetItemText(int index) const {
+    return m_list != nullptr ? m_list->GetItemText(index) : std::wstring();
+}
+
+void NameListAdapter::ModifyItemString(int index, const std::wstring& text) {
+    if (m_list != nullptr) {
+        m_list->ModifyItemString(index, text.c_str());
+        Redraw();
+    }
+}
+
+int NameListAdapter::FindString(const std::wstring& text) const {
+    return m_list != nullptr ? m_list->FindString(text.c_str()) : -1;
+}
+
+void NameListAdapter::SetCurSel(int index) {
+    if (m_list != nullptr) {
+        m_list->SetCurSel(index);
+        Redraw();
+    }
+}
+
+int NameListAdapter::GetCurSel() const {
+    return m_list != nullptr ? m_list->GetCurSel() : -1;
+}
+
+int NameListAdapter::GetItemCount() const {
+    return m_list != nullptr ? m_list->GetItemCount() : 0;
+}
+
+void NameListAdapter::DeleteItem(int index) {
+    if (m_list != nullptr) {
+        m_list->DeleteItem(index);
+        Redraw();
+    }
+}
+
+void NameListAdapter::DeleteAllItems() {
+    if (m_list != nullptr) {
+        m_list->DeleteAllItems();
+        Redraw();
+    }
 }
 
 }  // namespace tavik

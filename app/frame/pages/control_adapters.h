@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/config/control_views.h"
+#include "app/config/list_views.h"
 
 namespace Orvo {
 class DPIControl;
@@ -15,6 +16,7 @@ class MControl;
 class MouseCtrl;
 class MSlider;
 class ReporteCtrl;
+class TextRowList;
 }  // namespace Orvo
 
 namespace tavik {
@@ -149,6 +151,25 @@ public:
 
 private:
     Orvo::KeyFuncList* m_list;  // not owned
+};
+
+// MacroList, DListBox and MListBox: names with one number each.
+class NameListAdapter : public ControlAdapter<NameListControl> {
+public:
+    explicit NameListAdapter(Orvo::TextRowList* list);
+    int InsertString(int index, const std::wstring& text, int data) override;
+    int GetItemData(int index) const override;
+    std::wstring GetItemText(int index) const override;
+    void ModifyItemString(int index, const std::wstring& text) override;
+    int FindString(const std::wstring& text) const override;
+    void SetCurSel(int index) override;
+    int GetCurSel() const override;
+    int GetItemCount() const override;
+    void DeleteItem(int index) override;
+    void DeleteAllItems() override;
+
+private:
+    Orvo::TextRowList* m_list;  // not owned
 };
 
 // The adapters of one kind a page holds, by control id. An id the page never made answers
