@@ -611,6 +611,8 @@ def text_group(setup, cases):
                                     f"{list_texts(window.state(), TEXT_LIST)}")
                     continue
                 # The refresh selects the first example; a click shows the second one's text.
+                # The rows take clicks once they are drawn again.
+                time.sleep(1.0)
                 click_item(window, TEXT_LIST, 1)(failures)
                 state = window.wait_for_state(
                     lambda s, lcid=lcid: s.get(f"value.{CONTENT_EDIT}") == SECOND_EXAMPLE[lcid], 5)

@@ -49,6 +49,9 @@ constexpr int kAreaCorner = 10;
 
 // The page's geometry is given from this point of the window, 30 pixels into the page area.
 constexpr int kPageInset = 30;
+// The list column is this much wider than its 310 design pixels, and the content column moves
+// along, so that the English example names fit beside the rows' edit icon.
+constexpr int kListWidening = 40;
 
 }  // namespace
 
@@ -216,7 +219,7 @@ void TextPageBinding::Layout(const Box& pageArea, double scale) {
     const int x1 = left + t(35);
     const int y2 = y1 + t(36);
     const int y3 = y2 + t(505);
-    const int x2 = left + t(320);
+    const int x2 = left + t(320 + kListWidening);
     const int x3 = x2 + t(20);
     const int y4 = y1 + t(36);
     const int y5 = y4 + t(505);
@@ -228,10 +231,10 @@ void TextPageBinding::Layout(const Box& pageArea, double scale) {
     } placed[] = {
         {kBackground, {left, top, left + t(1030), top + t(650)}},
         {kCaption, {left + t(15), top, left + t(200), top + t(40)}},
-        {kListFrame, {left + t(15), y1, left + t(310), y1 + t(590)}},
+        {kListFrame, {left + t(15), y1, left + t(310 + kListWidening), y1 + t(590)}},
         {kListHeading, {x1, y1, x1 + t(150), y1 + t(36)}},
-        {kListBackground, {x1, y2, x1 + t(255), y2 + t(490)}},
-        {kTextList, {x1 + 2, y2 + 2, x1 + t(253), y2 + t(488)}},
+        {kListBackground, {x1, y2, x1 + t(255 + kListWidening), y2 + t(490)}},
+        {kTextList, {x1 + 2, y2 + 2, x1 + t(253 + kListWidening), y2 + t(488)}},
         {kNewButton, {x1, y3, x1 + t(80), y3 + t(30)}},
         {kDeleteButton, {x1 + t(90), y3, x1 + t(90) + t(80), y3 + t(30)}},
         {kContentFrame, {x2, y1, x2 + t(400), y1 + t(590)}},
@@ -242,7 +245,7 @@ void TextPageBinding::Layout(const Box& pageArea, double scale) {
         {kClearButton, clear},
         {kSaveButton, save},
         // The counter ends a gap before the clear button instead of running under it.
-        {kCounter, {left + t(340) + t(50), y5, clear.left - t(10), y5 + t(30)}},
+        {kCounter, {x3 + t(50), y5, clear.left - t(10), y5 + t(30)}},
     };
     for (const auto& item : placed) {
         if (Orvo::MControl* control = At(item.id)) {
