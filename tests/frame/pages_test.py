@@ -549,7 +549,7 @@ SECOND_EXAMPLE = {1033: "Hello, it's my pleasure to serve you!",
                   2052: "\u60a8\u597d\uff0c\u5f88\u9ad8\u5174\u4e3a\u60a8\u670d\u52a1\uff01"}
 TYPED_SNIPPET = "Thanks, see you at 8!"
 # The scenario presses the button for snippet 1 this long after the start (text_typing.txt).
-TYPING_PRESSES = (55.0, 85.0)
+TYPING_PRESSES = (65.0, 95.0)
 
 
 def stored_snippets(setup):
@@ -611,9 +611,16 @@ def text_group(setup, cases):
                                     f"{list_texts(window.state(), TEXT_LIST)}")
                     continue
                 # The refresh selects the first example; a click shows the second one's text.
-                # The rows take clicks once they are drawn again.
-                time.sleep(1.0)
-                click_item(window, TEXT_LIST, 1)(failures)
+                # The rows take clicks once they are drawn again; each click lands on another
+                # point of the row, as a hand's would (Wine sends no move to the same point).
+                client = parse_rect("0,0," + state.get("client", ""))
+                if wait_for_still_picture(window, client[2], client[3]) is None:
+                    failures.append(f"in {lcid} the window's picture never settled")
+                row = item_rect(window.state(), TEXT_LIST, 1)
+                if row is None:
+                    failures.append(f"in {lcid} the list has no second row")
+                    continue
+                window.click((row[0], row[1], row[0] + (120 if lcid == 2052 else 160), row[3]))
                 state = window.wait_for_state(
                     lambda s, lcid=lcid: s.get(f"value.{CONTENT_EDIT}") == SECOND_EXAMPLE[lcid], 5)
                 if state is None:
