@@ -105,16 +105,18 @@ bool SaveSnippetContent(SettingsDatabase& database, int textId, std::wstring_vie
 }
 
 bool RenameSnippet(SettingsDatabase& database, int profile, int textId, std::wstring_view name) {
+    // The buttons' descriptions get the name the store keeps, control characters as blanks.
+    const std::wstring printable = PrintableName(name);
     return database.RunInTransaction([&] {
         std::vector<KeyAssignment> assignments;
         database.ListKeyAssignments(profile, 0, assignments);
         for (const KeyAssignment& assignment : assignments) {
             if (assignment.functionType == kTypeTextSnippet && assignment.value1 == textId &&
-                !database.SetKeyDescription(profile, 0, assignment.keyCode, name)) {
+                !database.SetKeyDescription(profile, 0, assignment.keyCode, printable)) {
                 return false;
             }
         }
-        return database.RenameText(textId, name);
+        return database.RenameText(textId, printable);
     });
 }
 
@@ -165,10 +167,10 @@ void TextPage::OnTextListClicked() {
     ShowContent(list.GetItemData(selected));
 }
 
-void TextPage::OnTextListRenamed() {
+void TextPage::OnTextListRenamed(int row) {
     NameListControl& list = m_view.TextList();
-    const int selected = list.GetCurSel();
-    if (selected < 0) {
+    const int selected = row >= 0 ? row : list.GetCurSel();
+    if (selected < 0 || selected >= list.GetItemCount()) {
         return;
     }
     const int textId = list.GetItemData(selected);
@@ -179,7 +181,13 @@ void TextPage::OnTextListRenamed() {
         list.ModifyItemString(selected, stored);
         return;
     }
-    RenameSnippet(m_database, m_context.CurrentProfile(), textId, name);
+    std::wstring stored;
+    if (RenameSnippet(m_database, m_context.CurrentProfile(), textId, name) &&
+        m_database.GetTextName(textId, stored)) {
+        // The row shows the name as kept, so a typed control character shows as the blank
+        // the store made of it.
+        list.ModifyItemString(selected, DisplayedSnippetName(stored, m_context));
+    }
     RefreshButtonPageTextChoices();
 }
 

@@ -40,7 +40,7 @@ int AddSnippet(SettingsDatabase& database, std::wstring_view name, std::wstring_
 // Stores a new content; false when it is longer than the limit or the store failed.
 bool SaveSnippetContent(SettingsDatabase& database, int textId, std::wstring_view content);
 // Renames a snippet, and the description of every button of `profile` that types it (the
-// other profiles keep theirs), in one transaction.
+// other profiles keep theirs), in one transaction; control characters become blanks in both.
 bool RenameSnippet(SettingsDatabase& database, int profile, int textId, std::wstring_view name);
 
 // The view of the text page: the snippet list (162), the content edit (168), the counter
@@ -64,13 +64,15 @@ public:
 
     void RefreshTextPage();
     void OnTextListClicked();  // 162, code 2
-    void OnTextListRenamed();  // 162, code 29
-    void OnContentChanged();   // 168, code 26
-    void OnNewText();          // 163
-    void OnDeleteText();       // 164
-    void OnCharacterMap();     // 169
-    void OnClearText();        // 170
-    void OnSaveText();         // 171
+    // 162, code 29, for the row whose name editor closed (-1: the selected row). A click on
+    // another row closes the editor after selecting that row, so the selection may have moved.
+    void OnTextListRenamed(int row = -1);
+    void OnContentChanged();  // 168, code 26
+    void OnNewText();         // 163
+    void OnDeleteText();      // 164
+    void OnCharacterMap();    // 169
+    void OnClearText();       // 170
+    void OnSaveText();        // 171
 
 private:
     void ShowContent(int textId);

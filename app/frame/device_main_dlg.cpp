@@ -32,6 +32,7 @@
 #include "app/frame/pages/light_page_binding.h"
 #include "app/frame/pages/macro_page_binding.h"
 #include "app/frame/pages/performance_page_binding.h"
+#include "app/frame/pages/text_page_binding.h"
 #include "app/frame/registry_settings.h"
 #include "app/frame/startup.h"
 #include "app/services/ui_state_controls.h"
@@ -594,12 +595,6 @@ long DeviceMainDlg::OnMessage(UINT controlId, UINT code, WPARAM wParam, LPARAM l
         case kMacroTabButtonId:
             if (code == kClicked) {
                 SelectTabItem(kMacroTab);
-                return 1;
-            }
-            break;
-        case kCharacterMapButtonId:
-            if (code == kClicked) {
-                ShellExecuteW(m_hWnd, L"open", L"charmap.exe", nullptr, nullptr, SW_SHOWNORMAL);
                 return 1;
             }
             break;

@@ -63,6 +63,7 @@ class Clock;
 class LightPageBinding;
 class MacroPageBinding;
 class PerformancePageBinding;
+class TextPageBinding;
 
 class DeviceMainDlg : public Orvo::MDialog, private ProfileView {
 public:
@@ -111,7 +112,8 @@ public:
     void RefreshPerformancePage();
     void RefreshButtonPage();
     void RefreshLightPage();
-    // Lists the macros again; a running recording ends and keeps what it recorded.
+    // After a read of the mouse or a factory reset: lists the macros again (a running
+    // recording ends and keeps what it recorded), then the text snippets.
     void RefreshMacroPage();
     void RefreshProfileLabel();
     // Gives the current profile its default light rows when it has none; any thread (the
@@ -133,7 +135,6 @@ private:
     void CreateFrameControls(const Orvo::CRect& client);
     void CreateHomeView();
     void CreatePages();
-    void CreateEmptyState(Orvo::MTabLayout& page, UINT firstId, int titleText);
     void CreateSystemPage();
     void ApplyTexts();
     void LayOutPages(const MainWindowGeometry& geometry);
@@ -201,6 +202,7 @@ private:
     std::unique_ptr<LightPageBinding> m_lightPage;
     std::shared_ptr<Clock> m_clock;  // the recording's delays
     std::unique_ptr<MacroPageBinding> m_macroPage;
+    std::unique_ptr<TextPageBinding> m_textPage;
     PageRouter m_pageRouter;  // control id -> the page that owns the control
     UnappliedSettings m_unapplied;
     KeptWaitDlg m_waitDialog;
@@ -244,11 +246,6 @@ private:
     Orvo::MText* m_noConnectionText = nullptr;
     std::vector<Orvo::MButton*> m_homeButtons;
     std::vector<Orvo::MButton*> m_systemButtons;
-    struct EmptyState {
-        Orvo::MText* title;  // not owned, as every control here
-        Orvo::MText* line;
-    };
-    std::vector<EmptyState> m_emptyStates;
     // Controls whose whole text is one language text, with its number.
     std::vector<std::pair<Orvo::MControlFont*, int>> m_textLabels;
 

@@ -20,6 +20,7 @@
 #include "app/frame/pages/macro_page_binding.h"
 #include "app/frame/pages/page_controls.h"
 #include "app/frame/pages/performance_page_binding.h"
+#include "app/frame/pages/text_page_binding.h"
 #include "app/services/ui_state_controls.h"
 #include "app/services/ui_state_file.h"
 #include "app/services/language_text.h"
@@ -69,10 +70,8 @@ constexpr int kCheckUpdatesText = 851;
 constexpr int kLowBatteryTitleText = 667;
 constexpr int kLowBatteryLineText = 668;
 constexpr int kNoConnectionMessageText = 852;
-constexpr int kEmptyPageText = 853;
 constexpr int kUnappliedSettingText = 854;
 constexpr int kFactoryResetText = 570;
-constexpr int kCharacterMapText = 453;
 constexpr int kMouseSettingsText = 540;
 
 // The tab items with their icons, texts and pages, in the strip's order.
@@ -93,15 +92,6 @@ constexpr TabItem kTabItems[] = {
 };
 // Seven tabs, one pixel apart, fit the 420-pixel strip.
 constexpr int kTabHeight = 59;
-
-// The pages that show an empty state until their controls are bound, with their tab's text.
-struct EmptyPage {
-    UINT pageId;
-    int titleText;
-};
-constexpr EmptyPage kEmptyPages[] = {
-    {kTextPageId, 77},
-};
 
 Orvo::CRect ToRect(const Box& box) {
     return Orvo::CRect(box.left, box.top, box.right, box.bottom);
@@ -322,6 +312,11 @@ void DeviceMainDlg::CreatePages() {
                 if (m_buttonPage) {
                     m_buttonPage->Refresh();
                 }
+            },
+            [this] {
+                if (m_textPage) {
+                    m_textPage->Refresh();
+                }
             });
         m_macroPage->Create(*macroTab, m_hWnd);
         m_pageRouter.Add(*m_macroPage);
@@ -337,27 +332,17 @@ void DeviceMainDlg::CreatePages() {
         m_lightPage->Create(*lightTab, m_hWnd);
         m_pageRouter.Add(*m_lightPage);
     }
-    for (const EmptyPage& page : kEmptyPages) {
-        if (auto* layout = dynamic_cast<Orvo::MTabLayout*>(GetControl(page.pageId))) {
-            CreateEmptyState(*layout, kEmptyStateFirstId + 2 * (page.pageId - kButtonPageId),
-                             page.titleText);
-        }
+    if (auto* textTab = dynamic_cast<Orvo::MTabLayout*>(GetControl(kTextPageId));
+        textTab != nullptr && m_pageContext) {
+        m_textPage = std::make_unique<TextPageBinding>(*m_pageContext, [this] {
+            if (m_buttonPage) {
+                m_buttonPage->RefreshTextChoices();
+            }
+        });
+        m_textPage->Create(*textTab);
+        m_pageRouter.Add(*m_textPage);
     }
     CreateSystemPage();
-}
-
-void DeviceMainDlg::CreateEmptyState(Orvo::MTabLayout& page, UINT firstId, int titleText) {
-    Orvo::MText* title = StyleText(CreateOnPage<Orvo::MText>(page, L"MText", firstId, RECT{}),
-                                   kHeadingSize + 4, kWhite, kCentred, false);
-    Orvo::MText* line = StyleText(CreateOnPage<Orvo::MText>(page, L"MText", firstId + 1, RECT{}),
-                                  kBodySize, kMutedText, kCentred, true);
-    m_emptyStates.push_back({title, line});
-    if (title != nullptr) {
-        m_textLabels.emplace_back(title, titleText);
-    }
-    if (line != nullptr) {
-        m_textLabels.emplace_back(line, kEmptyPageText);
-    }
 }
 
 void DeviceMainDlg::CreateSystemPage() {
@@ -370,7 +355,6 @@ void DeviceMainDlg::CreateSystemPage() {
         int text;
     } buttons[] = {{kFactoryResetButtonId, kFactoryResetText},
                    {kMouseSettingsButtonId, kMouseSettingsText},
-                   {kCharacterMapButtonId, kCharacterMapText},
                    {kPairingButton2Id, kPairReceiverText}};
     for (const auto& button : buttons) {
         if (Orvo::MButton* made =
@@ -531,18 +515,6 @@ void DeviceMainDlg::LayOutPages(const MainWindowGeometry& g) {
     const Box& area = g.pageArea;
     for (BoundPage* page : m_pageRouter.Pages()) {
         page->Layout(area, g.scale);
-    }
-    const int centreX = area.left + area.Width() / 2;
-    const int centreY = area.top + area.Height() / 2;
-    for (const EmptyState& empty : m_emptyStates) {
-        if (empty.title != nullptr) {
-            empty.title->SetRect(
-                Orvo::CRect(centreX - 300, centreY - 60, centreX + 300, centreY - 20));
-        }
-        if (empty.line != nullptr) {
-            empty.line->SetRect(
-                Orvo::CRect(centreX - 300, centreY - 14, centreX + 300, centreY + 40));
-        }
     }
     // The settings tab's buttons sit under its sleep time.
     const PageGrid grid(area, scale);

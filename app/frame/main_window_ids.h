@@ -41,7 +41,6 @@ constexpr UINT kMouseFirmwareCheckId = 256;
 constexpr UINT kReceiverFirmwareCheckId = 260;
 constexpr UINT kFactoryResetButtonId = 266;
 constexpr UINT kMacroTabButtonId = 88;
-constexpr UINT kCharacterMapButtonId = 169;
 constexpr UINT kMouseSettingsButtonId = 249;
 
 // Controls of the pages that the device engine moves.
@@ -49,8 +48,6 @@ constexpr UINT kMousePictureId = 110;
 constexpr UINT kMouseButtonsId = 111;
 constexpr UINT kDpiStagesId = 103;
 constexpr UINT kDpiSliderId = 104;
-// The empty states of pages without their controls: a title and a line per page.
-constexpr UINT kEmptyStateFirstId = 900;
 
 // Tab items.
 constexpr UINT kHomeTab = 1;

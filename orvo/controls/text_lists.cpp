@@ -217,6 +217,11 @@ BOOL MacroList::OnControlLButtonDown(UINT, POINT point) {
     if (!m_enabled || !m_rect.PtInRect(point)) {
         return FALSE;
     }
+    // Rows refilled under a pointer that has not moved since have no hovered row yet: the
+    // system sends no move for an unchanged position.
+    if (m_hover < 0) {
+        m_hover = RowAtPoint(point);
+    }
     const bool changed = m_hover >= 0 && Select(m_hover);
     HideEdit(0);
     if (changed) {

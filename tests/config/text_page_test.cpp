@@ -159,11 +159,34 @@ TEST_F(TextPageTest, RenameChangesTheCurrentProfilesButtons) {
     EXPECT_EQ(SideRows("SELECT name FROM t_text_data WHERE text_id = 2"), L"Greeting\n");
     EXPECT_EQ(m_choiceRefreshes, 1);
 
+    // Control characters typed into the name become blanks in the row, the store and the
+    // button's description alike.
+    m_view.list.ModifyItemString(1, L"Hi\tthere\n");
+    m_page.OnTextListRenamed();
+    EXPECT_EQ(m_view.list.GetItemText(1), L"Hi there ");
+    EXPECT_EQ(SideRows("SELECT name FROM t_text_data WHERE text_id = 2"), L"Hi there \n");
+    EXPECT_EQ(SideRows("SELECT macro_desc FROM t_key_macro_data WHERE profile = 1"),
+              L"Hi there \n");
+    EXPECT_EQ(m_choiceRefreshes, 2);
+
     // An empty name puts the stored one back and changes nothing.
     m_view.list.ModifyItemString(1, L"");
     m_page.OnTextListRenamed();
-    EXPECT_EQ(m_view.list.GetItemText(1), L"Greeting");
-    EXPECT_EQ(m_choiceRefreshes, 1);
+    EXPECT_EQ(m_view.list.GetItemText(1), L"Hi there ");
+    EXPECT_EQ(m_choiceRefreshes, 2);
+}
+
+// A click on another row selects it before the name editor of the first one closes: the name
+// goes to the row that was edited.
+TEST_F(TextPageTest, RenameGoesToTheEditedRowNotTheNewSelection) {
+    Refresh();
+    m_view.list.SetCurSel(1);
+    m_view.list.ModifyItemString(0, L"Greeting");
+    m_page.OnTextListRenamed(0);
+    EXPECT_EQ(SideRows("SELECT name FROM t_text_data ORDER BY text_id"),
+              L"Greeting\nExample 1 - Customer Service\n");
+    EXPECT_EQ(m_view.list.Texts(),
+              (std::vector<std::wstring>{L"Greeting", L"Example 1 - Customer Service"}));
 }
 
 TEST_F(TextPageTest, CharacterMapOpensThroughTheShell) {

@@ -5,15 +5,18 @@ stored rows from the settings file and the report trace (--trace=FILE) shows wha
 mouse.
 
 Usage: pages_test.py WINE_RUNNER PROGRAM_EXE POSTER_EXE GROUP
-GROUP is one of: pictures, performance, buttons, faults.
+GROUP is one of: pictures, performance, buttons, faults, text.
 Exits 0 when every case of the group passed, 1 when one failed, 2 for bad usage and 77 when
 the X11 peers are missing (skipped).
 """
 
 import glob
 import os
+import shutil
 import sqlite3
+import subprocess
 import sys
+import tempfile
 import time
 
 import main_window_support as support
@@ -26,6 +29,7 @@ BUTTONS_TAB = 2
 PERFORMANCE_TAB = 3
 MACRO_TAB = 4
 SETTINGS_TAB = 6
+TEXT_TAB = 8
 STATUS_CENTRE = 38
 # The frame's own controls (caption, status bar, tab strip, views), outside every page.
 FRAME_CONTROLS = set(range(30, 63))
@@ -175,7 +179,7 @@ def pictures_group(setup, cases):
 
             cases.run(f"{lcid}: the device opens", open_the_device)
             for tab, page in ((BUTTONS_TAB, 50), (PERFORMANCE_TAB, 51), (MACRO_TAB, 52),
-                              (SETTINGS_TAB, 55)):
+                              (SETTINGS_TAB, 55), (TEXT_TAB, 54)):
 
                 def case(failures, tab=tab, page=page):
                     if not opened:
@@ -193,7 +197,7 @@ def pictures_group(setup, cases):
                 if not opened or not resize_window(window, 1600, 900, failures):
                     return
                 for tab, page in ((BUTTONS_TAB, 50), (PERFORMANCE_TAB, 51), (MACRO_TAB, 52),
-                                  (SETTINGS_TAB, 55)):
+                                  (SETTINGS_TAB, 55), (TEXT_TAB, 54)):
                     if open_tab(window, tab, failures) is None:
                         return
                     time.sleep(0.5)
@@ -542,11 +546,203 @@ def faults_group(setup, cases):
                   a_click_retries_until_the_mouse_confirms)
 
 
+# text: snippets made, edited and saved on the text tab, their examples in the language of the
+# moment, and a saved snippet typed into another program's edit field when the mouse's button
+# for it is pressed.
+
+TEXT_LIST = 162
+NEW_TEXT = 163
+CONTENT_EDIT = 168
+SAVE_TEXT = 171
+COUNTER = 172
+EXAMPLE_NAMES = {1033: ["Example 1 - Blessing", "Example 1 - Customer Service"],
+                 2052: ["1 \u5b9e\u4f8b - \u795d\u798f", "1 \u5b9e\u4f8b - \u5ba2\u670d"]}
+SECOND_EXAMPLE = {1033: "Hello, it's my pleasure to serve you!",
+                  2052: "\u60a8\u597d\uff0c\u5f88\u9ad8\u5174\u4e3a\u60a8\u670d\u52a1\uff01"}
+TYPED_SNIPPET = "Thanks, see you at 8!"
+# The scenario presses the button for snippet 1 this long after the start (text_typing.txt).
+TYPING_PRESSES = (65.0, 95.0)
+
+
+def stored_snippets(setup):
+    path = settings_file(setup)
+    if path is None:
+        return None
+    with sqlite3.connect(f"file:{path}?mode=ro", uri=True) as connection:
+        return connection.execute(
+            "SELECT text_id, name, content FROM t_text_data ORDER BY text_id").fetchall()
+
+
+def list_texts(state, control):
+    texts = []
+    while f"item_text.{control}.{len(texts)}" in state:
+        texts.append(state[f"item_text.{control}.{len(texts)}"])
+    return texts
+
+
+def text_group(setup, cases):
+    peer_program = os.path.join(os.path.dirname(setup.poster), "edit-peer.exe")
+    with MainWindow(setup, "text_typing.txt", lcid=1033) as window:
+        started = time.monotonic()
+        failures = []
+        if not open_device(window, failures) or open_tab(window, TEXT_TAB, failures) is None:
+            cases.run("the text tab opens", lambda f: f.extend(failures))
+            return
+
+        def examples_on_a_new_store(failures):
+            state = window.wait_for_state(lambda s: len(list_texts(s, TEXT_LIST)) == 2, 10)
+            if state is None:
+                failures.append(f"the list shows {list_texts(window.state(), TEXT_LIST)}")
+                return
+            if list_texts(state, TEXT_LIST) != EXAMPLE_NAMES[1033]:
+                failures.append(f"the list shows {list_texts(state, TEXT_LIST)}")
+            if state.get(f"value.{TEXT_LIST}") != "0":
+                failures.append(f"item {state.get(f'value.{TEXT_LIST}')} is selected, not 0")
+            content = state.get(f"value.{CONTENT_EDIT}", "")
+            if not content.startswith("I wish you all your heart's desires"):
+                failures.append(f"the content reads {content!r}")
+            if state.get(f"text.{COUNTER}") != f"{len(content)}/500":
+                failures.append(f"the counter reads {state.get(f'text.{COUNTER}')!r} for "
+                                f"{len(content)} characters")
+            stored = stored_snippets(setup)
+            if [row[1] for row in stored or []] != EXAMPLE_NAMES[1033]:
+                failures.append(f"the store holds {stored}")
+
+        def examples_follow_the_language(failures):
+            click_item(window, TEXT_LIST, 1)(failures)
+            for lcid in (2052, 1033):
+                window.set_language(lcid)
+                if window.post(support.MESSAGE_LANGUAGE_CHANGED) != 0:
+                    failures.append("main-window-poster could not post 2022")
+                    return
+                state = window.wait_for_state(
+                    lambda s, lcid=lcid: s["language"] == str(lcid) and
+                    list_texts(s, TEXT_LIST) == EXAMPLE_NAMES[lcid], 10)
+                if state is None:
+                    failures.append(f"in {lcid} the list shows "
+                                    f"{list_texts(window.state(), TEXT_LIST)}")
+                    continue
+                # The refresh selects the first example; a click shows the second one's text.
+                # The rows take clicks once they are drawn again; each click lands on another
+                # point of the row, as a hand's would (Wine sends no move to the same point).
+                client = parse_rect("0,0," + state.get("client", ""))
+                if wait_for_still_picture(window, client[2], client[3]) is None:
+                    failures.append(f"in {lcid} the window's picture never settled")
+                row = item_rect(window.state(), TEXT_LIST, 1)
+                if row is None:
+                    failures.append(f"in {lcid} the list has no second row")
+                    continue
+                window.click((row[0], row[1], row[0] + (120 if lcid == 2052 else 160), row[3]))
+                state = window.wait_for_state(
+                    lambda s, lcid=lcid: s.get(f"value.{CONTENT_EDIT}") == SECOND_EXAMPLE[lcid], 5)
+                if state is None:
+                    failures.append(f"in {lcid} the second example reads "
+                                    f"{window.state().get(f'value.{CONTENT_EDIT}')!r}")
+            # The examples stay stored as they were made.
+            names = [row[1] for row in stored_snippets(setup) or []]
+            if names != EXAMPLE_NAMES[1033]:
+                failures.append(f"the store's names became {names}")
+
+        def typed_text_is_counted_and_kept_only_on_save(failures):
+            click_item(window, TEXT_LIST, 0)(failures)
+            before = stored_snippets(setup)
+            click_to_type(window, CONTENT_EDIT)(failures)
+            key_press("ctrl+a", "BackSpace")
+            pointer.run("xdotool", "type", "--delay", "60", TYPED_SNIPPET)
+            state = window.wait_for_state(
+                lambda s: s.get(f"text.{COUNTER}") == f"{len(TYPED_SNIPPET)}/500", 5)
+            if state is None:
+                failures.append(f"the counter reads {window.state().get(f'text.{COUNTER}')!r}, "
+                                f"not {len(TYPED_SNIPPET)}/500")
+            if stored_snippets(setup) != before:
+                failures.append("typing stored the content before save")
+            click_control(window, SAVE_TEXT)(failures)
+            time.sleep(0.5)
+            stored = stored_snippets(setup) or []
+            if not stored or stored[0][2] != TYPED_SNIPPET:
+                failures.append(f"after save the store holds {stored}")
+            if window.state().get(f"value.{CONTENT_EDIT}") != TYPED_SNIPPET:
+                failures.append(f"the edit reads {window.state().get(f'value.{CONTENT_EDIT}')!r}")
+
+        def new_snippet_is_numbered_and_empty(failures):
+            click_control(window, NEW_TEXT)(failures)
+            state = window.wait_for_state(lambda s: len(list_texts(s, TEXT_LIST)) == 3, 5)
+            if state is None:
+                failures.append(f"the list shows {list_texts(window.state(), TEXT_LIST)}")
+                return
+            if list_texts(state, TEXT_LIST)[2] != "3 Text" or state.get(
+                    f"value.{TEXT_LIST}") != "2":
+                failures.append(f"the list shows {list_texts(state, TEXT_LIST)}, selected "
+                                f"{state.get(f'value.{TEXT_LIST}')}")
+            if state.get(f"value.{CONTENT_EDIT}") != "" or state.get(
+                    f"text.{COUNTER}") != "0/500":
+                failures.append(f"the new snippet shows {state.get(f'value.{CONTENT_EDIT}')!r}"
+                                f" counted {state.get(f'text.{COUNTER}')!r}")
+            stored = stored_snippets(setup) or []
+            if len(stored) != 3 or stored[2][1:] != ("3 Text", ""):
+                failures.append(f"the store holds {stored}")
+
+        def saved_snippet_is_typed_into_another_program(failures):
+            if not os.path.exists(peer_program):
+                failures.append(f"{peer_program} is missing")
+                return
+            folder = tempfile.mkdtemp(prefix="tavik-edit-peer-")
+            output = os.path.join(folder, "typed.txt")
+            peer = pointer.launch(setup.runner, peer_program, support.windows_path(setup, output))
+            try:
+                peer_window = pointer.find_window("^Edit Peer$", time.monotonic() + 30)
+                if peer_window is None:
+                    failures.append("the edit window never showed")
+                    return
+                # The keyboard follows the pointer: a click into the field, the pointer left
+                # on it.
+                pointer.click(pointer.window_origin(peer_window), (150, 70))
+                typed = ""
+                deadline = started + TYPING_PRESSES[-1] + 10
+                while time.monotonic() < deadline:
+                    try:
+                        with open(output, encoding="utf-8") as file:
+                            typed = file.read()
+                    except OSError:
+                        typed = ""
+                    if typed:
+                        time.sleep(1.0)
+                        with open(output, encoding="utf-8") as file:
+                            typed = file.read()
+                        break
+                    time.sleep(0.2)
+                count = len(typed) // len(TYPED_SNIPPET)
+                if count < 1 or typed != TYPED_SNIPPET * count:
+                    failures.append(f"the edit field holds {typed!r}, not {TYPED_SNIPPET!r}")
+            finally:
+                with open(output + ".quit", "w", encoding="ascii"):
+                    pass
+                try:
+                    peer.wait(timeout=10)
+                except subprocess.TimeoutExpired:
+                    pointer.stop(peer)
+                shutil.rmtree(folder, ignore_errors=True)
+                window.park_pointer()
+
+        for name, case in (("a new store shows the two examples, the first selected",
+                            examples_on_a_new_store),
+                           ("the examples follow a language switch (2022)",
+                            examples_follow_the_language),
+                           ("typed text is counted, and stored only on save",
+                            typed_text_is_counted_and_kept_only_on_save),
+                           ("a new snippet is numbered by the list and empty",
+                            new_snippet_is_numbered_and_empty),
+                           ("the mouse's button types the saved snippet into another program",
+                            saved_snippet_is_typed_into_another_program)):
+            cases.run(name, case)
+
+
 GROUPS = {
     "pictures": pictures_group,
     "performance": performance_group,
     "buttons": buttons_group,
     "faults": faults_group,
+    "text": text_group,
 }
 
 

@@ -205,6 +205,12 @@ void ButtonPageBinding::Refresh() {
     }
 }
 
+void ButtonPageBinding::RefreshTextChoices() {
+    if (m_logic) {
+        m_logic->RefreshTextChoices();
+    }
+}
+
 bool ButtonPageBinding::OnRawInput(LPARAM rawInput) {
     if (m_captureMode != capture_mode::kButtonKeyField || !m_capture || !m_logic) {
         return false;

@@ -44,6 +44,8 @@ public:
     void SetButtonDefaults(std::vector<ButtonDefault> defaults);
     // Every button's function and the selected one's assignment, from the current profile.
     void Refresh();
+    // The snippets changed: the value list shows them again while type 11 is chosen.
+    void RefreshTextChoices();
     // A WM_INPUT message; true when the key capture took it.
     bool OnRawInput(LPARAM rawInput);
     int CaptureMode() const { return m_captureMode; }

@@ -408,16 +408,18 @@ int NameListAdapter::InsertString(int index, const std::wstring& text, int data)
     if (m_list == nullptr) {
         return -1;
     }
+    // The toolkit's insertion answers with the last index; the new row's own is wanted.
     const int count = m_list->GetItemCount();
-    const int made = m_list->InsertString(index, text.c_str(), -1, data);
-    // The toolkit answers with the last index; the new row's is the one asked for.
-    const int at = index < 0 || index >= count ? made : index;
+    const int at = index < 0 || index >= count ? count : index;
+    m_list->InsertString(at == count ? -1 : at, text.c_str(), -1, data);
     Redraw();
     return at;
 }
 
 int NameListAdapter::GetItemData(int index) const {
-    return m_list != nullptr ? static_cast<int>(m_list->GetItemData(index)) : 0;
+    return m_list != nullptr && index >= 0 && index < m_list->GetItemCount()
+               ? static_cast<int>(m_list->GetItemData(index))
+               : 0;
 }
 
 std::wstring NameListAdapter::GetItemText(int index) const {

@@ -169,7 +169,7 @@ private:
     Orvo::KeyFuncList* m_list;  // not owned
 };
 
-// The macro list and the other lists of names (TextRowList).
+// MacroList, DListBox and MListBox: names with one number each.
 class NameListAdapter : public ControlAdapter<NameListControl> {
 public:
     explicit NameListAdapter(Orvo::TextRowList* list);

@@ -102,12 +102,14 @@ public:
 
 MacroPageBinding::MacroPageBinding(PageContext& context, Dialogs& dialogs, Clock& clock,
                                    std::function<void(bool)> enableTabs,
-                                   std::function<void()> refreshMacroChoices)
+                                   std::function<void()> refreshMacroChoices,
+                                   std::function<void()> refreshTextPage)
     : m_context(context),
       m_dialogs(dialogs),
       m_clock(clock),
       m_enableTabs(std::move(enableTabs)),
-      m_refreshMacroChoices(std::move(refreshMacroChoices)) {}
+      m_refreshMacroChoices(std::move(refreshMacroChoices)),
+      m_refreshTextPage(std::move(refreshTextPage)) {}
 
 MacroPageBinding::~MacroPageBinding() = default;
 
@@ -263,7 +265,7 @@ void MacroPageBinding::Create(Orvo::MTabLayout& tab, HWND window) {
     }
 
     m_logic = std::make_unique<MacroPage>(m_context, static_cast<MacroView&>(*this), m_dialogs,
-                                          m_clock, m_refreshMacroChoices, nullptr);
+                                          m_clock, m_refreshMacroChoices, m_refreshTextPage);
 }
 
 void MacroPageBinding::FillLists() {

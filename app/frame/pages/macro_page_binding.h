@@ -34,10 +34,11 @@ class PageContext;
 class MacroPageBinding : public BoundPage, private MacroView {
 public:
     // `enableTabs` enables or disables the window's tab strip; `refreshMacroChoices` refills
-    // the button page's macro list after a change.
+    // the button page's macro list after a change; `refreshTextPage` ends every refresh.
     MacroPageBinding(PageContext& context, Dialogs& dialogs, Clock& clock,
                      std::function<void(bool)> enableTabs,
-                     std::function<void()> refreshMacroChoices);
+                     std::function<void()> refreshMacroChoices,
+                     std::function<void()> refreshTextPage);
     ~MacroPageBinding() override;
 
     // Makes the controls on the tab; `window` receives the raw input and the menu's message.
@@ -90,6 +91,7 @@ private:
     Clock& m_clock;          // not owned
     std::function<void(bool)> m_enableTabs;
     std::function<void()> m_refreshMacroChoices;
+    std::function<void()> m_refreshTextPage;
     HWND m_window = nullptr;
     Orvo::MacroList* m_macroList = nullptr;  // not owned, as every control here
     Orvo::CRecordList* m_eventList = nullptr;
