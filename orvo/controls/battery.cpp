@@ -229,10 +229,10 @@ void CDeviceState::DrawControl(HDC hdc, const RECT&) {
                 graphics.DrawImage(m_image, Gdiplus::Rect(0, 0, width, height), 0, 0, m_imageWidth,
                                    m_imageHeight, Gdiplus::UnitPixel);
             }
-            const auto font = ControlPaint::MakeFont(*this);
+            Gdiplus::Font* font = GetPaintFont();
             graphics.SetTextRenderingHint(
                 static_cast<Gdiplus::TextRenderingHint>(GetTextRenderingHint()));
-            ControlPaint::DrawLine(graphics, font.get(), m_title.c_str(),
+            ControlPaint::DrawLine(*this, graphics, font, m_title.c_str(),
                                    Gdiplus::RectF(0, 0, static_cast<Gdiplus::REAL>(width),
                                                   static_cast<Gdiplus::REAL>(height)),
                                    *GetTextBrush());
@@ -326,7 +326,7 @@ void CDeviceCtrl::DrawControl(HDC hdc, const RECT&) {
                 textColour = m_showMode == 0 ? kDeviceOffTextColour : kDeviceOffTextColourWide;
             }
             Gdiplus::SolidBrush textBrush{ControlPaint::GdiColor(textColour)};
-            const auto font = ControlPaint::MakeFont(*this);
+            Gdiplus::Font* font = GetPaintFont();
             graphics.SetTextRenderingHint(
                 static_cast<Gdiplus::TextRenderingHint>(GetTextRenderingHint()));
             if (m_showMode == 0) {
@@ -340,7 +340,7 @@ void CDeviceCtrl::DrawControl(HDC hdc, const RECT&) {
                                             m_pictureHeight);
                 }
                 ControlPaint::DrawLine(
-                    graphics, font.get(), m_title.c_str(),
+                    *this, graphics, font, m_title.c_str(),
                     Gdiplus::RectF(0, static_cast<Gdiplus::REAL>(area),
                                    static_cast<Gdiplus::REAL>(width), kCaptionHeight),
                     textBrush);
@@ -355,7 +355,7 @@ void CDeviceCtrl::DrawControl(HDC hdc, const RECT&) {
                         frame * m_pictureFrameWidth, 0, m_pictureFrameWidth, m_pictureHeight);
                 }
                 ControlPaint::DrawLine(
-                    graphics, font.get(), m_title.c_str(),
+                    *this, graphics, font, m_title.c_str(),
                     Gdiplus::RectF(static_cast<Gdiplus::REAL>(5 + m_pictureFrameWidth + 8),
                                    static_cast<Gdiplus::REAL>((height - kCaptionHeight) / 2), 190,
                                    kCaptionHeight),

@@ -1,7 +1,7 @@
 #pragma once
 
 // Painting helpers shared by the value, colour, device and picture controls: the bitmap
-// cache round trip, the control's GDI+ font and centred text.
+// cache round trip and centred text.
 
 #include <windows.h>
 #include <gdiplus.h>
@@ -46,45 +46,20 @@ void PaintCached(MControl& control, HDC hdc, Draw&& draw) {
     CachedDrawing::CopyToPlace(hdc, rect, memory, 0, 0);
 }
 
-// The control's font for GDI+ text, in pixels; null when its family is not installed.
-inline std::unique_ptr<Gdiplus::Font> MakeFont(MControlFont& control, int style) {
-    Gdiplus::FontFamily* family = control.GetFontFamily(nullptr);
-    if (family == nullptr) {
-        return nullptr;
-    }
-    auto font = std::make_unique<Gdiplus::Font>(
-        family, static_cast<Gdiplus::REAL>(control.GetFontWidth()), style, Gdiplus::UnitPixel);
-    return font->GetLastStatus() == Gdiplus::Ok ? std::move(font) : nullptr;
-}
-
-inline std::unique_ptr<Gdiplus::Font> MakeFont(MControlFont& control) {
-    return MakeFont(control, control.GetFontStyle());
-}
-
-// A family by name at a size in pixels; null when it is not installed.
-inline std::unique_ptr<Gdiplus::Font> MakeNamedFont(MControlFont& control, const wchar_t* family,
-                                                    int size, int style) {
-    Gdiplus::FontFamily* found = control.GetFontFamily(family);
-    if (found == nullptr) {
-        return nullptr;
-    }
-    auto font = std::make_unique<Gdiplus::Font>(found, static_cast<Gdiplus::REAL>(size), style,
-                                                Gdiplus::UnitPixel);
-    return font->GetLastStatus() == Gdiplus::Ok ? std::move(font) : nullptr;
-}
-
-// One line of text in a box, centred both ways (or near-aligned), never wrapped.
-inline void DrawLine(Gdiplus::Graphics& graphics, const Gdiplus::Font* font, const wchar_t* text,
-                     const Gdiplus::RectF& box, const Gdiplus::Brush& brush,
+// One line of text in a box, centred both ways (or near-aligned), never wrapped, in the
+// control's string format.
+inline void DrawLine(MControlFont& control, Gdiplus::Graphics& graphics, const Gdiplus::Font* font,
+                     const wchar_t* text, const Gdiplus::RectF& box, const Gdiplus::Brush& brush,
                      Gdiplus::StringAlignment horizontal = Gdiplus::StringAlignmentCenter) {
     if (font == nullptr || text == nullptr || *text == L'\0') {
         return;
     }
-    Gdiplus::StringFormat format;
-    format.SetAlignment(horizontal);
-    format.SetLineAlignment(Gdiplus::StringAlignmentCenter);
-    format.SetFormatFlags(Gdiplus::StringFormatFlagsNoWrap);
-    graphics.DrawString(text, -1, font, box, &format, &brush);
+    const int across = horizontal == Gdiplus::StringAlignmentCenter ? 1
+                       : horizontal == Gdiplus::StringAlignmentFar  ? 2
+                                                                    : 0;
+    graphics.DrawString(text, -1, font, box,
+                        control.GetStringFormat(across, 4, Gdiplus::StringFormatFlagsNoWrap),
+                        &brush);
 }
 
 // "title value%": the title, the value and a percent sign when the maximum is 100.

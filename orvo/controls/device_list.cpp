@@ -346,12 +346,11 @@ void CDeviceList::DrawCards(Gdiplus::Graphics& graphics, int only) {
     graphics.SetTextRenderingHint(Gdiplus::TextRenderingHintAntiAlias);
     // The cards' face, or the control's own where it lacks a character of the text.
     const auto fontFor = [&](const std::wstring& text, int size, int style) {
-        std::unique_ptr<Gdiplus::Font> font;
+        Gdiplus::Font* font = nullptr;
         if (FaceCovers(kCardFont, text)) {
-            font = ControlPaint::MakeNamedFont(*this, kCardFont, size, style);
+            font = GetPaintFont(kCardFont, size, style);
         }
-        return font != nullptr ? std::move(font)
-                               : ControlPaint::MakeNamedFont(*this, nullptr, size, style);
+        return font != nullptr ? font : GetPaintFont(nullptr, size, style);
     };
     Gdiplus::SolidBrush white{ControlPaint::GdiColor(kWhite)};
     Gdiplus::Pen frame{ControlPaint::GdiColor(kWhite), 1};
@@ -415,10 +414,10 @@ void CDeviceList::DrawCards(Gdiplus::Graphics& graphics, int only) {
                                      static_cast<Gdiplus::REAL>(card.top + 20), 80, 30);
         graphics.DrawRectangle(&frame, modeBox);
         const std::wstring& modeText = record.mode == 0 ? m_wiredText : m_wirelessText;
-        ControlPaint::DrawLine(graphics, fontFor(modeText, kModeFontSize, 0).get(),
+        ControlPaint::DrawLine(*this, graphics, fontFor(modeText, kModeFontSize, 0),
                                modeText.c_str(), modeBox, white);
         ControlPaint::DrawLine(
-            graphics, fontFor(record.name, kNameFontSize, kFontBold).get(), record.name.c_str(),
+            *this, graphics, fontFor(record.name, kNameFontSize, kFontBold), record.name.c_str(),
             // At least 200 wide, as far as the card allows: a long name is not cut short.
             Gdiplus::RectF(static_cast<Gdiplus::REAL>(card.left + 20),
                            static_cast<Gdiplus::REAL>(card.bottom - 40),

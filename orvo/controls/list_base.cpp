@@ -377,14 +377,14 @@ void RowListBase::DrawControl(HDC hdc, const RECT&) {
             CRect(m_rect.left, m_rect.top, m_rect.right, m_rect.bottom), 0, 0);
         if (count > 0) {
             const int visibleWidth = VisibleWidth();
-            std::unique_ptr<Gdiplus::Font> font = MakeControlFont(*this);
+            Gdiplus::Font* font = GetPaintFont();
             Gdiplus::Graphics graphics(band);
             graphics.SetTextRenderingHint(Gdiplus::TextRenderingHintClearTypeGridFit);
             for (int i = m_firstVisible; i <= m_lastVisible && i < count; ++i) {
                 ListRow& row = *m_rows[static_cast<size_t>(i)];
                 const int top = (i - m_firstVisible) * rowHeight;
                 row.rect = RECT{0, top, visibleWidth, top + rowHeight};
-                DrawRow(graphics, band, i, row, visibleWidth, font.get());
+                DrawRow(graphics, band, i, row, visibleWidth, font);
             }
         }
     }
@@ -400,10 +400,10 @@ HBITMAP RowListBase::MakeDragBitmap() {
         return nullptr;
     }
     m_selected = m_hover;
-    std::unique_ptr<Gdiplus::Font> font = MakeControlFont(*this, 2);
+    Gdiplus::Font* font = GetPaintFont(nullptr, m_fontSize + 2);
     int textWidth = 0;
     if (font != nullptr) {
-        textWidth = MRender::GetTextBounds(font.get(), &m_format, row->text.c_str()).cx;
+        textWidth = MRender::GetTextBounds(font, &m_format, row->text.c_str()).cx;
     }
     const int width = std::min(textWidth + m_dragExtraWidth + 10, kDragTextMaxWidth);
     const int height = std::max(1, static_cast<int>(row->rect.bottom - row->rect.top));
@@ -422,7 +422,7 @@ HBITMAP RowListBase::MakeDragBitmap() {
         if (font != nullptr) {
             graphics.SetTextRenderingHint(Gdiplus::TextRenderingHintAntiAlias);
             Gdiplus::SolidBrush brush{Gdiplus::Color(m_textColor.Value())};
-            graphics.DrawString(row->text.c_str(), static_cast<INT>(row->text.size()), font.get(),
+            graphics.DrawString(row->text.c_str(), static_cast<INT>(row->text.size()), font,
                                 Gdiplus::RectF(10.0f, 0.0f, static_cast<Gdiplus::REAL>(width - 10),
                                                static_cast<Gdiplus::REAL>(height)),
                                 &m_format, &brush);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "../core/opaque_picture.h"
 #include "control_paint.h"
 #include "orvo/paint_manager.h"
 #include "orvo/render.h"
@@ -127,6 +128,15 @@ void MPicture::DrawPicture(Gdiplus::Graphics& graphics, Gdiplus::Image* image, i
 }
 
 void MPicture::DrawControl(HDC hdc, const RECT&) {
+    // A picture without transparency shown at its own size is copied from the image cache's
+    // pixels: every mode but a source rectangle draws it unchanged, and it needs no bitmap
+    // cache of its own.
+    const auto* opaque = dynamic_cast<const OpaquePicture*>(m_image);
+    if (opaque != nullptr && m_showMode != kShowSourceRect && m_imageWidth == m_rect.Width() &&
+        m_imageHeight == m_rect.Height()) {
+        CachedDrawing::CopyToPlace(hdc, m_rect, opaque->GetDC(), 0, 0);
+        return;
+    }
     ControlPaint::PaintCached(
         *this, hdc, [&](Gdiplus::Graphics& graphics, HDC, int width, int height) {
             DrawPicture(graphics, m_image, 0, m_imageWidth, m_imageHeight, 0, 0, width, height);

@@ -164,11 +164,11 @@ void MProgress::DrawControl(HDC hdc, const RECT&) {
             }
             if (m_showText) {
                 const std::wstring text = ControlPaint::ValueText(m_title, m_progress, m_maximum);
-                const auto font = ControlPaint::MakeFont(*this);
+                Gdiplus::Font* font = GetPaintFont();
                 graphics.SetTextRenderingHint(
                     static_cast<Gdiplus::TextRenderingHint>(GetTextRenderingHint()));
                 ControlPaint::DrawLine(
-                    graphics, font.get(), text.c_str(),
+                    *this, graphics, font, text.c_str(),
                     Gdiplus::RectF(static_cast<Gdiplus::REAL>((width - 60) / 2), 0, 60, 20),
                     *GetTextBrush());
             }
@@ -228,11 +228,11 @@ void MLevelCtrl::DrawControl(HDC hdc, const RECT&) {
             if (m_showText && height > kBoxHeight) {
                 const std::wstring text =
                     ControlPaint::ValueText(m_title, m_level + m_minimum, m_maximum);
-                const auto font = ControlPaint::MakeFont(*this);
+                Gdiplus::Font* font = GetPaintFont();
                 graphics.SetTextRenderingHint(
                     static_cast<Gdiplus::TextRenderingHint>(GetTextRenderingHint()));
                 ControlPaint::DrawLine(
-                    graphics, font.get(), text.c_str(),
+                    *this, graphics, font, text.c_str(),
                     Gdiplus::RectF(0, kBoxHeight, static_cast<Gdiplus::REAL>(width),
                                    static_cast<Gdiplus::REAL>(height - kBoxHeight)),
                     *GetTextBrush());

@@ -230,10 +230,10 @@ void MSlider::DrawControl(HDC hdc, const RECT&) {
                 const int divisor = m_divisor != 0 ? m_divisor : 1;
                 const std::wstring text =
                     ControlPaint::ValueText(m_title, (m_minimum + m_position) / divisor, m_maximum);
-                const auto font = ControlPaint::MakeFont(*this);
+                Gdiplus::Font* font = GetPaintFont();
                 graphics.SetTextRenderingHint(
                     static_cast<Gdiplus::TextRenderingHint>(GetTextRenderingHint()));
-                ControlPaint::DrawLine(graphics, font.get(), text.c_str(),
+                ControlPaint::DrawLine(*this, graphics, font, text.c_str(),
                                        Gdiplus::RectF(0, static_cast<Gdiplus::REAL>(height - 20),
                                                       static_cast<Gdiplus::REAL>(width), 20),
                                        *GetTextBrush());

@@ -6,48 +6,22 @@
 
 namespace Orvo {
 
-std::unique_ptr<Gdiplus::Font> MakeControlFont(MControlFont& control, int extraSize) {
-    Gdiplus::FontFamily* family = control.GetFontFamily(nullptr);
-    if (family == nullptr) {
-        return nullptr;
-    }
-    auto font = std::make_unique<Gdiplus::Font>(
-        family, static_cast<Gdiplus::REAL>(control.GetFontWidth() + extraSize),
-        control.GetFontStyle(), Gdiplus::UnitPixel);
-    if (font->GetLastStatus() != Gdiplus::Ok) {
-        return nullptr;
-    }
-    return font;
-}
-
-void SetFormatAlignment(Gdiplus::StringFormat& format, int hAlign, int vAlign, int flags) {
-    format.SetFormatFlags(flags);
-    format.SetAlignment(hAlign == 1   ? Gdiplus::StringAlignmentCenter
-                        : hAlign == 2 ? Gdiplus::StringAlignmentFar
-                                      : Gdiplus::StringAlignmentNear);
-    format.SetLineAlignment(vAlign == 4   ? Gdiplus::StringAlignmentCenter
-                            : vAlign == 8 ? Gdiplus::StringAlignmentFar
-                                          : Gdiplus::StringAlignmentNear);
-}
-
 void DrawControlText(Gdiplus::Graphics& graphics, MControlFont& control, const std::wstring& text,
                      const Gdiplus::RectF& box, Argb colour, bool multiLine) {
-    std::unique_ptr<Gdiplus::Font> font = MakeControlFont(control);
+    Gdiplus::Font* font = control.GetPaintFont();
     if (font == nullptr || text.empty()) {
         return;
     }
     int hAlign = 0;
     int vAlign = 0;
     control.GetAlignment(hAlign, vAlign);
-    Gdiplus::StringFormat format;
-    SetFormatAlignment(format, hAlign, vAlign,
-                       multiLine ? kMultiLineFormatFlags : kSingleLineFormatFlags);
+    const Gdiplus::StringFormat* format = control.GetStringFormat(
+        hAlign, vAlign, multiLine ? kMultiLineFormatFlags : kSingleLineFormatFlags);
     graphics.SetTextRenderingHint(
         static_cast<Gdiplus::TextRenderingHint>(control.GetTextRenderingHint()));
     graphics.SetSmoothingMode(Gdiplus::SmoothingModeHighQuality);
     Gdiplus::SolidBrush brush{Gdiplus::Color(colour.Value())};
-    graphics.DrawString(text.c_str(), static_cast<INT>(text.size()), font.get(), box, &format,
-                        &brush);
+    graphics.DrawString(text.c_str(), static_cast<INT>(text.size()), font, box, format, &brush);
 }
 
 void CopyBackground(HDC cache, HDC hdc, const RECT& rect) {

@@ -16,12 +16,6 @@ namespace Orvo {
 constexpr int kSingleLineFormatFlags = 0x1800;
 constexpr int kMultiLineFormatFlags = 0x4800;
 
-// The control's GDI+ font (family, size in pixels, style); null when the family is missing.
-std::unique_ptr<Gdiplus::Font> MakeControlFont(MControlFont& control, int extraSize = 0);
-
-// A string format from DrawText alignments (0/1/2 across, 0/4/8 down) and flags.
-void SetFormatAlignment(Gdiplus::StringFormat& format, int hAlign, int vAlign, int flags);
-
 // Draws text with the control's font and alignments into box, anti-aliased with the
 // control's rendering hint. Nothing when the font family is missing.
 void DrawControlText(Gdiplus::Graphics& graphics, MControlFont& control, const std::wstring& text,

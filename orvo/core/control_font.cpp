@@ -166,8 +166,49 @@ HFONT MControlFont::GetGDIFont() {
     return m_gdiFont.get();
 }
 
+Gdiplus::Font* MControlFont::GetPaintFont(const wchar_t* name, int size, int style) {
+    const std::wstring family = name != nullptr ? name : m_fontName;
+    const int pixels = size > 0 ? size : m_fontSize;
+    const int wantedStyle = style >= 0 ? style : m_fontStyle;
+    for (const PaintFont& cached : m_paintFonts) {
+        if (cached.size == pixels && cached.style == wantedStyle && cached.family == family) {
+            return cached.font.get();
+        }
+    }
+    Gdiplus::FontFamily* found = GetFontFamily(family.c_str());
+    if (found == nullptr) {
+        return nullptr;
+    }
+    auto font = std::make_unique<Gdiplus::Font>(found, static_cast<Gdiplus::REAL>(pixels),
+                                                wantedStyle, Gdiplus::UnitPixel);
+    if (font->GetLastStatus() != Gdiplus::Ok) {
+        return nullptr;
+    }
+    m_paintFonts.push_back(PaintFont{family, pixels, wantedStyle, std::move(font)});
+    return m_paintFonts.back().font.get();
+}
+
+const Gdiplus::StringFormat* MControlFont::GetStringFormat(int hAlign, int vAlign, int flags) {
+    for (const StringFormatEntry& cached : m_stringFormats) {
+        if (cached.hAlign == hAlign && cached.vAlign == vAlign && cached.flags == flags) {
+            return cached.format.get();
+        }
+    }
+    auto format = std::make_unique<Gdiplus::StringFormat>();
+    format->SetFormatFlags(flags);
+    format->SetAlignment(hAlign == 1   ? Gdiplus::StringAlignmentCenter
+                         : hAlign == 2 ? Gdiplus::StringAlignmentFar
+                                       : Gdiplus::StringAlignmentNear);
+    format->SetLineAlignment(vAlign == 4   ? Gdiplus::StringAlignmentCenter
+                             : vAlign == 8 ? Gdiplus::StringAlignmentFar
+                                           : Gdiplus::StringAlignmentNear);
+    m_stringFormats.push_back(StringFormatEntry{hAlign, vAlign, flags, std::move(format)});
+    return m_stringFormats.back().format.get();
+}
+
 void MControlFont::ClearGDIFont() {
     m_gdiFont.reset();
+    m_paintFonts.clear();
 }
 
 void MControlFont::SetImageCount(int count) {

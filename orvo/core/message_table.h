@@ -4,7 +4,6 @@
 #include <windowsx.h>
 
 #include "orvo/dialog.h"
-#include "mouse_tracking.h"
 #include "orvo/paint_manager.h"
 
 namespace Orvo {
@@ -201,10 +200,7 @@ private:
          Swallow, false},
         {WM_MOUSEHOVER,
          [](Window& w, WPARAM wp, LPARAM lp) -> LRESULT { return w.OnMouseHover(wp, lp); },
-         [](PaintManager& m, WPARAM, LPARAM) -> LRESULT {
-             MouseTracking::WatchRestingPointer(m.GetPaintWnd());
-             return 1;
-         },
+         [](PaintManager& m, WPARAM, LPARAM) -> LRESULT { return Flag(m.OnMouseHover()); },
          false},
         {WM_MOUSELEAVE,
          [](Window& w, WPARAM wp, LPARAM lp) -> LRESULT { return w.OnMouseLeave(wp, lp); },

@@ -156,6 +156,23 @@ bool PaintManager::IsCoveredAt(MControl* control, UINT flags, POINT point) {
     return false;
 }
 
+LRESULT PaintManager::OnMouseHover() {
+    if (m_hWnd == nullptr) {
+        return 1;
+    }
+    if (m_hoverControl == nullptr && !m_buttonHeld && !m_rightButtonHeld) {
+        // Nothing shows a hot state that a leave would have to clear: the pointer resting
+        // here is not watched at all (Wine watches by polling), and its next move starts
+        // the watch again.
+        TRACKMOUSEEVENT cancel = {sizeof(cancel), TME_CANCEL | TME_HOVER | TME_LEAVE, m_hWnd, 0};
+        ::TrackMouseEvent(&cancel);
+        m_mouseTracked = false;
+        return 1;
+    }
+    MouseTracking::WatchRestingPointer(m_hWnd);
+    return 1;
+}
+
 LRESULT PaintManager::OnMouseLeave() {
     ClearTooltip();
     m_mouseTracked = false;

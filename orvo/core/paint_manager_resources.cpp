@@ -3,6 +3,7 @@
 #include "orvo/manager.h"
 #include "orvo/paint_manager.h"
 #include "orvo/render.h"
+#include "opaque_picture.h"
 
 namespace Orvo {
 namespace {
@@ -11,6 +12,10 @@ std::unique_ptr<ImgResInfo> MakeImgResInfo(std::unique_ptr<Gdiplus::Image> image
                                            std::wstring key) {
     if (image == nullptr) {
         return nullptr;
+    }
+    // A large opaque picture is kept in the form GDI copies from (and only in that form).
+    if (std::unique_ptr<OpaquePicture> opaque = OpaquePicture::From(*image)) {
+        image = std::move(opaque);
     }
     auto info = std::make_unique<ImgResInfo>();
     const int width = static_cast<int>(image->GetWidth());

@@ -94,6 +94,22 @@ TEST_F(CoreInputTest, PressThenReleaseOutsideGoesToThePressedControl) {
     EXPECT_FALSE(Manager().IsCaptured());
 }
 
+TEST_F(CoreInputTest, APointerRestingOverNothingStopsBeingWatchedAndItsNextMoveHovers) {
+    RecordingControl* control = m_dialog.Add(1, CRect(10, 10, 60, 60));
+    m_dialog.Mouse(WM_MOUSEMOVE, 200, 200);
+    m_dialog.Mouse(WM_MOUSEHOVER, 200, 200);
+    EXPECT_EQ(Manager().GetHoverControl(), nullptr);
+
+    m_dialog.Mouse(WM_MOUSEMOVE, 20, 20);
+    EXPECT_EQ(Manager().GetHoverControl(), control);
+    // Resting on a hot control keeps it hot.
+    m_dialog.Mouse(WM_MOUSEHOVER, 20, 20);
+    m_dialog.Mouse(WM_MOUSEMOVE, 21, 20);
+    EXPECT_EQ(Manager().GetHoverControl(), control);
+    m_dialog.Mouse(WM_MOUSEMOVE, 200, 200);
+    EXPECT_EQ(Manager().GetHoverControl(), nullptr);
+}
+
 TEST_F(CoreInputTest, DoubleClickIsASecondPressUnlessTheControlHandlesIt) {
     struct Case {
         bool handlesDoubleClick;

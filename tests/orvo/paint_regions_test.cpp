@@ -1,17 +1,20 @@
 // What a repaint touches on screen: a paint under a small update rectangle changes only
 // that rectangle (and fills the window's own background there exactly as a full paint
 // does), a control inside a panel asks for its own rectangle rather than the panel's, and a
-// hover moving across device cards changes pixels of those two cards only.
+// hover moving across device cards or DPI cards changes pixels of those two cards only.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 #include <gdiplus.h>
 
+#include <memory>
 #include <ostream>
 #include <vector>
 
 #include "core_test_support.h"
+#include "orvo/control_factory.h"
 #include "orvo/device_list.h"
+#include "orvo/dpi_control.h"
 #include "orvo/paint_manager.h"
 #include "orvo/panel.h"
 #include "orvo/render.h"
@@ -215,6 +218,59 @@ TEST_F(PaintRegionsTest, AHoverAcrossCardsChangesOnlyThoseCards) {
     EXPECT_EQ(onSecond.ChangedSince(resting), secondChange);
     EXPECT_EQ(CRect::Union(onSecond.ChangedSince(onFirst), CRect::Union(first, second)),
               CRect::Union(first, second));
+}
+
+TEST_F(PaintRegionsTest, ADpiCardHoverRepaintsOnlyItsOutline) {
+    ASSERT_NE(m_dialog.CreateAt(0, 0, 700, 200, kShownPopup), nullptr);
+    // Made by a panel's factory, then taken over by the dialog.
+    std::unique_ptr<Orvo::MControl> made =
+        Orvo::ControlFactory::Create(Orvo::FactoryTable::kPanel, L"DPIControl", &m_dialog, 30,
+                                     CRect(10, 20, 660, 170), L"", 1, 1);
+    ASSERT_NE(made, nullptr);
+    auto* dpi =
+        static_cast<Orvo::DPIControl*>(m_dialog.GetPaintManager()->AddControl(std::move(made)));
+    for (int dpiValue : {400, 800, 1600, 3200}) {
+        dpi->AddItem(dpiValue, Orvo::ColorRef(0x3080F0));
+    }
+    Paint();
+    const HWND window = m_dialog.GetSafeHwnd();
+    const ScreenPicture resting(window, 700, 200);
+    // A card in the window's coordinates, with the outline's pen around it.
+    const auto outlineArea = [&](int index) {
+        CRect card = dpi->GetCardRect(index);
+        card.OffsetRect(10, 20);
+        card.InflateRect(2, 2);
+        return card;
+    };
+    const auto hover = [&](int index) {
+        const CRect card = outlineArea(index);
+        m_dialog.Mouse(WM_MOUSEMOVE, (card.left + card.right) / 2, card.bottom - 20);
+    };
+
+    hover(2);
+    RECT pending;
+    ASSERT_TRUE(::GetUpdateRect(window, &pending, FALSE));
+    EXPECT_EQ(CRect::Union(CRect(pending), outlineArea(2)), outlineArea(2));
+    Paint();
+    const ScreenPicture onThird(window, 700, 200);
+    const CRect thirdChange = onThird.ChangedSince(resting);
+    EXPECT_FALSE(thirdChange.IsRectEmpty());
+    EXPECT_EQ(CRect::Union(thirdChange, outlineArea(2)), outlineArea(2));
+
+    // Moving on repaints the two outlines; the third card is as it was at rest again.
+    hover(3);
+    ASSERT_TRUE(::GetUpdateRect(window, &pending, FALSE));
+    const CRect both = CRect::Union(outlineArea(2), outlineArea(3));
+    EXPECT_EQ(CRect::Union(CRect(pending), both), both);
+    Paint();
+    CRect fourthChange = thirdChange;
+    fourthChange.OffsetRect(Orvo::DPIControl::kCardPitch, 0);
+    EXPECT_EQ(ScreenPicture(window, 700, 200).ChangedSince(resting), fourthChange);
+
+    // The selected card keeps its outline when the pointer leaves.
+    m_dialog.Mouse(WM_MOUSEMOVE, 680, 190);
+    Paint();
+    EXPECT_TRUE(ScreenPicture(window, 700, 200).ChangedSince(resting).IsRectEmpty());
 }
 
 }  // namespace

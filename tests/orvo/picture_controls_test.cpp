@@ -1,8 +1,11 @@
 // Pictures on a real dialog: the six show modes as painted, the photo frame's button
-// codes, the slide on the animation tick, and the GIF's frames kept for their own delays.
+// codes, the slide on the animation tick, the GIF's frames kept for their own delays, and a
+// window-sized opaque picture copied from the image cache.
 #include <gtest/gtest.h>
 
 #include <windows.h>
+
+#include <string>
 
 #include "orvo/picture.h"
 #include "render_test_support.h"
@@ -135,6 +138,55 @@ TEST_F(PictureControlsTest, GifFramesStayForTheirOwnDelays) {
     EXPECT_EQ(still->GetFrameCount(), 1);
     still->SetRunState(1, 0);
     EXPECT_EQ(still->IsRun(), 0);
+}
+
+TEST(OpaqueBackgroundPictureTest, IsCopiedPixelForPixelWithoutACacheOfItsOwn) {
+    OrvoTest::StartGdiplus();
+    // A window-sized picture without alpha, as the window's background is.
+    constexpr int kWidth = 640;
+    constexpr int kHeight = 480;
+    const auto pattern = [](int x, int y) -> DWORD {
+        return static_cast<DWORD>(((x * 3) & 0xFF) << 16 | ((y * 5) & 0xFF) << 8 |
+                                  ((x + y) & 0xFF));
+    };
+    const std::wstring name =
+        L"pictures_background_" + std::to_wstring(::GetCurrentProcessId()) + L".png";
+    {
+        Gdiplus::Bitmap bitmap(kWidth, kHeight, PixelFormat24bppRGB);
+        Gdiplus::Rect whole(0, 0, kWidth, kHeight);
+        Gdiplus::BitmapData data{};
+        ASSERT_EQ(bitmap.LockBits(&whole, Gdiplus::ImageLockModeWrite, PixelFormat32bppARGB, &data),
+                  Gdiplus::Ok);
+        for (int y = 0; y < kHeight; ++y) {
+            auto* row = reinterpret_cast<DWORD*>(static_cast<BYTE*>(data.Scan0) + y * data.Stride);
+            for (int x = 0; x < kWidth; ++x) {
+                row[x] = 0xFF000000u | pattern(x, y);
+            }
+        }
+        bitmap.UnlockBits(&data);
+        ::CreateDirectoryW((Orvo::Manager::GetProgramDirectory() + L"skins").c_str(), nullptr);
+        ::CreateDirectoryW(Orvo::Manager::GetSkinDirectory().c_str(), nullptr);
+        ASSERT_TRUE(ValuesTest::SavePng(bitmap, Orvo::Manager::GetSkinDirectory() + name));
+    }
+    TestDialog dialog;
+    ASSERT_NE(dialog.CreateAt(0, 0, kWidth + 20, kHeight + 20), nullptr);
+    auto* picture = dynamic_cast<Orvo::MPicture*>(
+        dialog.CreateControl(L"MPicture", 50, CRect(10, 10, 10 + kWidth, 10 + kHeight), L"", 1, 1));
+    ASSERT_NE(picture, nullptr);
+    ASSERT_EQ(picture->SetImage(name.c_str(), 1), 1);
+    picture->SetShowMode(Orvo::kShowNinePatch, 8);
+
+    auto canvas = ValuesTest::PaintControls(dialog);
+    ASSERT_NE(canvas, nullptr);
+    for (const POINT at : {POINT{0, 0}, POINT{kWidth - 1, 0}, POINT{0, kHeight - 1},
+                           POINT{kWidth - 1, kHeight - 1}, POINT{123, 321}, POINT{400, 17}}) {
+        EXPECT_EQ(Rgb(canvas->GetPixel(10 + at.x, 10 + at.y)), pattern(at.x, at.y))
+            << at.x << ", " << at.y;
+    }
+    EXPECT_EQ(Rgb(canvas->GetPixel(5, 5)), 0u) << "nothing outside the picture";
+    EXPECT_EQ(picture->GetMemDC(), nullptr) << "the image cache's pixels are the only copy";
+    dialog.DestroyWindow();
+    ::DeleteFileW((Orvo::Manager::GetSkinDirectory() + name).c_str());
 }
 
 }  // namespace

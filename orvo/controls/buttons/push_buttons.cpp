@@ -18,16 +18,6 @@ ULONGLONG SystemTicks() {
 
 TickSource g_tickSource = SystemTicks;  // set by tests before any control counts time
 
-Gdiplus::StringAlignment ToStringAlignment(int value, int centre, int end) {
-    if (value == centre) {
-        return Gdiplus::StringAlignmentCenter;
-    }
-    if (value == end) {
-        return Gdiplus::StringAlignmentFar;
-    }
-    return Gdiplus::StringAlignmentNear;
-}
-
 }  // namespace
 
 void SetButtonTickSource(TickSource source) {
@@ -43,16 +33,12 @@ void DrawControlText(MControlFont& control, Gdiplus::Graphics& graphics, const R
     if (text.empty()) {
         return;
     }
-    Gdiplus::FontFamily* family = control.GetFontFamily(control.GetTextFont().c_str());
-    if (family == nullptr) {
+    Gdiplus::Font* font = control.GetPaintFont();
+    if (font == nullptr) {
         return;
     }
-    Gdiplus::Font font(family, static_cast<Gdiplus::REAL>(control.GetFontWidth()),
-                       control.GetFontStyle(), Gdiplus::UnitPixel);
-    Gdiplus::StringFormat format;
-    format.SetAlignment(ToStringAlignment(hAlign, 1, 2));
-    format.SetLineAlignment(ToStringAlignment(vAlign, 4, 8));
-    format.SetFormatFlags(Gdiplus::StringFormatFlagsNoWrap);
+    const Gdiplus::StringFormat* format =
+        control.GetStringFormat(hAlign, vAlign, Gdiplus::StringFormatFlagsNoWrap);
     graphics.SetTextRenderingHint(
         static_cast<Gdiplus::TextRenderingHint>(control.GetTextRenderingHint()));
     Gdiplus::SolidBrush brush{Gdiplus::Color(argb.Value())};
@@ -60,8 +46,7 @@ void DrawControlText(MControlFont& control, Gdiplus::Graphics& graphics, const R
                                 static_cast<Gdiplus::REAL>(box.top),
                                 static_cast<Gdiplus::REAL>(box.right - box.left),
                                 static_cast<Gdiplus::REAL>(box.bottom - box.top));
-    graphics.DrawString(text.c_str(), static_cast<INT>(text.size()), &font, layout, &format,
-                        &brush);
+    graphics.DrawString(text.c_str(), static_cast<INT>(text.size()), font, layout, format, &brush);
 }
 
 void DrawStateImageFrame(MControlFont& control, Gdiplus::Graphics& graphics, int x, int y,

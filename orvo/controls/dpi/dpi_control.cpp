@@ -358,7 +358,6 @@ BOOL DPIControl::OnControlMouseMove(UINT, POINT point) {
         return FALSE;
     }
     const int oldHover = m_hover;
-    const int oldPart = m_hoverPart;
     if (!m_rect.PtInRect(point)) {
         m_hover = -1;
         m_hoverPart = -1;
@@ -377,8 +376,14 @@ BOOL DPIControl::OnControlMouseMove(UINT, POINT point) {
             ::SetCursor(::LoadCursorW(nullptr, IDC_ARROW));
         }
     }
-    if (m_hover != oldHover || m_hoverPart != oldPart) {
-        UpdateControl(TRUE);
+    if (m_hover != oldHover) {
+        // The outline is drawn over the kept cards: only the two outlines' places repaint.
+        for (int index : {oldHover, m_hover}) {
+            const CRect area = OutlineArea(index);
+            if (!area.IsRectEmpty()) {
+                UpdateControl(area, FALSE, FALSE);
+            }
+        }
     }
     return m_hover >= 0;
 }
@@ -443,6 +448,43 @@ BOOL DPIControl::OnControlLButtonUp(UINT, POINT point) {
 
 void DPIControl::DrawControl(HDC hdc, const RECT&) {
     CachedDrawing::Draw(*this, hdc, [this](HDC cache) { Paint(cache); });
+    DrawOutlines(hdc);
+}
+
+CRect DPIControl::OutlineArea(int index) const {
+    CRect area = GetCardRect(index);
+    if (area.IsRectEmpty()) {
+        return area;
+    }
+    // The outline's pen straddles the card's edge.
+    area.InflateRect(2, 2);
+    area.OffsetRect(m_rect.left, m_rect.top);
+    return CRect::Intersection(area, m_rect);
+}
+
+void DPIControl::DrawOutlines(HDC hdc) {
+    int selected = 0;
+    {
+        std::lock_guard<std::recursive_mutex> guard(m_itemLock);
+        selected = m_selected;
+    }
+    const int height = m_rect.Height();
+    Gdiplus::Graphics graphics(hdc);
+    graphics.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
+    graphics.TranslateTransform(static_cast<Gdiplus::REAL>(m_rect.left),
+                                static_cast<Gdiplus::REAL>(m_rect.top));
+    const Argb accent = Manager::GetSelectColor();
+    const auto outline = [&](int index) {
+        const CRect card = GetCardRect(index);
+        if (!card.IsRectEmpty()) {
+            DrawRectange2(&graphics, card.left + 1, 1, kCardWidth - 2, height - 2, kCardRadius,
+                          accent);
+        }
+    };
+    outline(m_hover);
+    if (selected != m_hover) {
+        outline(selected);
+    }
 }
 
 void DPIControl::DrawRectange(Gdiplus::Graphics* graphics, int x, int y, int width, int height,
@@ -481,18 +523,10 @@ void DPIControl::Paint(HDC cache) {
     Gdiplus::Graphics graphics(cache);
     graphics.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
     graphics.SetTextRenderingHint(Gdiplus::TextRenderingHintAntiAlias);
-    Gdiplus::FontFamily* family = GetFontFamily(m_fontName.c_str());
-    std::unique_ptr<Gdiplus::Font> font;
-    if (family != nullptr) {
-        font = std::make_unique<Gdiplus::Font>(family, static_cast<Gdiplus::REAL>(m_fontSize),
-                                               Gdiplus::FontStyleBold, Gdiplus::UnitPixel);
-    }
-    Gdiplus::StringFormat format;
-    format.SetAlignment(Gdiplus::StringAlignmentCenter);
-    format.SetLineAlignment(Gdiplus::StringAlignmentCenter);
+    Gdiplus::Font* font = GetPaintFont(nullptr, 0, Gdiplus::FontStyleBold);
+    const Gdiplus::StringFormat* format = GetStringFormat(1, 4, 0);
     Gdiplus::SolidBrush white{Gdiplus::Color(0xFFFFFFFF)};
     Gdiplus::SolidBrush dark{Gdiplus::Color(kHeaderText.Value())};
-    const Argb accent = Manager::GetSelectColor();
 
     std::lock_guard<std::recursive_mutex> guard(m_itemLock);
     LayoutItems();
@@ -506,19 +540,15 @@ void DPIControl::Paint(HDC cache) {
         if (font != nullptr) {
             const std::wstring value = std::to_wstring(item.dpi);
             graphics.DrawString(
-                value.c_str(), -1, font.get(),
+                value.c_str(), -1, font,
                 Gdiplus::RectF(static_cast<Gdiplus::REAL>(x), kHeaderHeight, kCardWidth,
                                static_cast<Gdiplus::REAL>(height - kHeaderHeight)),
-                &format, &white);
+                format, &white);
             const std::wstring name = L"DPI " + std::to_wstring(i + 1);
             graphics.DrawString(
-                name.c_str(), -1, font.get(),
-                Gdiplus::RectF(static_cast<Gdiplus::REAL>(x), 0, kCardWidth, kHeaderHeight),
-                &format, &dark);
-        }
-        const int index = static_cast<int>(i);
-        if (index == m_hover || index == m_selected) {
-            DrawRectange2(&graphics, x + 1, 1, kCardWidth - 2, height - 2, kCardRadius, accent);
+                name.c_str(), -1, font,
+                Gdiplus::RectF(static_cast<Gdiplus::REAL>(x), 0, kCardWidth, kHeaderHeight), format,
+                &dark);
         }
     }
 }

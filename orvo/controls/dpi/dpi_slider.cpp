@@ -261,19 +261,15 @@ void DPISlider::DrawIntoCache(HDC dc) {
         std::lock_guard<std::recursive_mutex> guard(m_valueLock);
         maximum = m_maximum;
     }
-    if (Gdiplus::FontFamily* family = GetFontFamily(m_fontName.c_str())) {
-        Gdiplus::Font font(family, static_cast<Gdiplus::REAL>(m_fontSize), m_fontStyle,
-                           Gdiplus::UnitPixel);
-        Gdiplus::StringFormat format;
-        format.SetAlignment(Gdiplus::StringAlignmentCenter);
-        format.SetLineAlignment(Gdiplus::StringAlignmentCenter);
-        format.SetFormatFlags(Gdiplus::StringFormatFlagsNoWrap);
+    if (Gdiplus::Font* font = GetPaintFont()) {
+        const Gdiplus::StringFormat* format =
+            GetStringFormat(1, 4, Gdiplus::StringFormatFlagsNoWrap);
         const std::wstring low = std::to_wstring(kDpiStep);
         const std::wstring high = std::to_wstring(maximum * kDpiStep);
-        graphics.DrawString(low.c_str(), -1, &font, Gdiplus::RectF(10, 30, 50, 20), &format,
+        graphics.DrawString(low.c_str(), -1, font, Gdiplus::RectF(10, 30, 50, 20), format,
                             m_textBrush.get());
-        graphics.DrawString(high.c_str(), -1, &font, Gdiplus::RectF(850 * m_scale, 30, 55, 20),
-                            &format, m_textBrush.get());
+        graphics.DrawString(high.c_str(), -1, font, Gdiplus::RectF(850 * m_scale, 30, 55, 20),
+                            format, m_textBrush.get());
     }
 
     if (m_image != nullptr) {

@@ -182,15 +182,8 @@ void KeyFuncList::Paint(HDC cache) {
     Gdiplus::Graphics graphics(cache);
     graphics.SetTextRenderingHint(static_cast<Gdiplus::TextRenderingHint>(m_renderingHint));
     graphics.SetSmoothingMode(Gdiplus::SmoothingModeDefault);
-    std::unique_ptr<Gdiplus::Font> font;
-    if (Gdiplus::FontFamily* family = GetFontFamily(m_fontName.c_str())) {
-        font = std::make_unique<Gdiplus::Font>(family, static_cast<Gdiplus::REAL>(m_fontSize),
-                                               m_fontStyle, Gdiplus::UnitPixel);
-    }
-    Gdiplus::StringFormat format;
-    format.SetAlignment(Gdiplus::StringAlignmentNear);
-    format.SetLineAlignment(Gdiplus::StringAlignmentCenter);
-    format.SetFormatFlags(Gdiplus::StringFormatFlagsNoWrap);
+    Gdiplus::Font* font = GetPaintFont();
+    const Gdiplus::StringFormat* format = GetStringFormat(0, 4, Gdiplus::StringFormatFlagsNoWrap);
     Gdiplus::SolidBrush white(Gdiplus::Color(0xFFFFFFFF));
     Gdiplus::SolidBrush accent(Gdiplus::Color(Manager::GetSelectColor().Value()));
 
@@ -207,12 +200,12 @@ void KeyFuncList::Paint(HDC cache) {
                 frame * row.iconFrameWidth, 0, row.iconFrameWidth, row.iconFrameHeight);
         }
         if (font != nullptr && !row.caption.empty()) {
-            graphics.DrawString(row.caption.c_str(), -1, font.get(),
+            graphics.DrawString(row.caption.c_str(), -1, font,
                                 Gdiplus::RectF(static_cast<Gdiplus::REAL>(m_captionLeft),
                                                static_cast<Gdiplus::REAL>(top),
                                                static_cast<Gdiplus::REAL>(width - m_captionLeft),
                                                static_cast<Gdiplus::REAL>(m_rowHeight)),
-                                &format, lit ? &accent : &white);
+                                format, lit ? &accent : &white);
         }
     }
 }

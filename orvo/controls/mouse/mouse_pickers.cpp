@@ -110,15 +110,6 @@ bool SelectOnRelease(const CRect& control, POINT point, int& selected, int hover
     return true;
 }
 
-std::unique_ptr<Gdiplus::Font> MakeFont(MControlFont& control, const std::wstring& family,
-                                        float size, int style) {
-    Gdiplus::FontFamily* found = control.GetFontFamily(family.c_str());
-    if (found == nullptr) {
-        return nullptr;
-    }
-    return std::make_unique<Gdiplus::Font>(found, size, style, Gdiplus::UnitPixel);
-}
-
 }  // namespace
 
 ReporteCtrl::ReporteCtrl(MObject* parent, UINT id, const RECT& rect, int visible)
@@ -252,12 +243,8 @@ void ReporteCtrl::Paint(HDC cache) {
     Gdiplus::Graphics graphics(cache);
     graphics.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
     graphics.SetTextRenderingHint(Gdiplus::TextRenderingHintClearTypeGridFit);
-    std::unique_ptr<Gdiplus::Font> font =
-        MakeFont(*this, m_fontName, static_cast<float>(m_fontSize), m_fontStyle);
-    Gdiplus::StringFormat format;
-    format.SetAlignment(Gdiplus::StringAlignmentNear);
-    format.SetLineAlignment(Gdiplus::StringAlignmentCenter);
-    format.SetFormatFlags(Gdiplus::StringFormatFlagsNoWrap);
+    Gdiplus::Font* font = GetPaintFont();
+    const Gdiplus::StringFormat* format = GetStringFormat(0, 4, Gdiplus::StringFormatFlagsNoWrap);
     const Argb accent = Manager::GetSelectColor();
 
     Layout();
@@ -277,10 +264,10 @@ void ReporteCtrl::Paint(HDC cache) {
         Gdiplus::SolidBrush stripBrush(ToGdiplus(entry.colour.ToArgb(255)));
         graphics.FillPath(&stripBrush, &strip);
         if (font != nullptr && !entry.text.empty()) {
-            graphics.DrawString(entry.text.c_str(), -1, font.get(),
+            graphics.DrawString(entry.text.c_str(), -1, font,
                                 Gdiplus::RectF(static_cast<Gdiplus::REAL>(x + 29), 0, 80,
                                                static_cast<Gdiplus::REAL>(height)),
-                                &format, m_textBrush.get());
+                                format, m_textBrush.get());
         }
         const int index = static_cast<int>(i);
         if (index == m_hover || index == m_selected) {
@@ -445,12 +432,8 @@ void MouseCtrl::Paint(HDC cache) {
     Gdiplus::Graphics graphics(cache);
     graphics.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
     graphics.SetTextRenderingHint(Gdiplus::TextRenderingHintClearTypeGridFit);
-    std::unique_ptr<Gdiplus::Font> font =
-        MakeFont(*this, m_fontName, static_cast<float>(kFontSize), m_fontStyle);
-    Gdiplus::StringFormat format;
-    format.SetAlignment(Gdiplus::StringAlignmentCenter);
-    format.SetLineAlignment(Gdiplus::StringAlignmentCenter);
-    format.SetFormatFlags(Gdiplus::StringFormatFlagsNoWrap);
+    Gdiplus::Font* font = GetPaintFont(nullptr, kFontSize);
+    const Gdiplus::StringFormat* format = GetStringFormat(1, 4, Gdiplus::StringFormatFlagsNoWrap);
     const float s = m_scale;
     Gdiplus::Pen normal(Gdiplus::Color(0xFFFFFFFF), 2.0f);
     Gdiplus::Pen active(ToGdiplus(Manager::GetSelectColor()), 2.0f);
@@ -474,12 +457,12 @@ void MouseCtrl::Paint(HDC cache) {
         }
         if (font != nullptr && !entry.text.empty()) {
             const CRect& box = entry.label;
-            graphics.DrawString(entry.text.c_str(), -1, font.get(),
+            graphics.DrawString(entry.text.c_str(), -1, font,
                                 Gdiplus::RectF(static_cast<Gdiplus::REAL>(box.left),
                                                static_cast<Gdiplus::REAL>(box.top),
                                                static_cast<Gdiplus::REAL>(box.Width()),
                                                static_cast<Gdiplus::REAL>(box.Height())),
-                                &format, lit ? &darkText : m_textBrush.get());
+                                format, lit ? &darkText : m_textBrush.get());
         }
     }
 }

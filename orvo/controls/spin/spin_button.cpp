@@ -136,18 +136,13 @@ void MSpinButton::Paint(HDC cache) {
         MRender::DrawRoundRectange(&graphics, 0, 0, width - 1, height - 1, kFieldRadius, kFieldLine,
                                    1, m_enabled ? kFieldFill : kDisabledFill);
     }
-    if (Gdiplus::FontFamily* family = GetFontFamily(m_fontName.c_str())) {
-        Gdiplus::Font font(family, static_cast<Gdiplus::REAL>(m_fontSize), m_fontStyle,
-                           Gdiplus::UnitPixel);
-        Gdiplus::StringFormat format;
-        format.SetAlignment(Gdiplus::StringAlignmentCenter);
-        format.SetLineAlignment(Gdiplus::StringAlignmentCenter);
+    if (Gdiplus::Font* font = GetPaintFont()) {
         const std::wstring text = std::to_wstring(m_value);
         Gdiplus::SolidBrush disabled{Gdiplus::Color(kDisabledText.Value())};
-        graphics.DrawString(text.c_str(), -1, &font,
+        graphics.DrawString(text.c_str(), -1, font,
                             Gdiplus::RectF(0, 0, static_cast<Gdiplus::REAL>(width),
                                            static_cast<Gdiplus::REAL>(height)),
-                            &format, m_enabled ? m_textBrush.get() : &disabled);
+                            GetStringFormat(1, 4, 0), m_enabled ? m_textBrush.get() : &disabled);
     }
 }
 

@@ -38,14 +38,6 @@ int FittedSize(int available, int count, int preferred, int minimum) {
     return fit < minimum ? minimum : fit;
 }
 
-Gdiplus::Font* NewFont(MControlFont& control, Gdiplus::FontFamily* family) {
-    if (family == nullptr) {
-        return nullptr;
-    }
-    return new Gdiplus::Font(family, static_cast<Gdiplus::REAL>(control.GetFontWidth()),
-                             control.GetFontStyle(), Gdiplus::UnitPixel);
-}
-
 }  // namespace
 
 MTabCtrl::MTabCtrl(MObject* parent, UINT id, const RECT& rect, int visible, int enabled)
@@ -466,11 +458,8 @@ void MTabCtrl::PaintVertical(HDC cache, int width, int height) {
     Gdiplus::Graphics graphics(cache);
     graphics.SetTextRenderingHint(Gdiplus::TextRenderingHintClearTypeGridFit);
     graphics.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
-    std::unique_ptr<Gdiplus::Font> font(NewFont(*this, GetFontFamily(m_fontName.c_str())));
-    Gdiplus::StringFormat format;
-    format.SetAlignment(Gdiplus::StringAlignmentNear);
-    format.SetLineAlignment(Gdiplus::StringAlignmentCenter);
-    format.SetFormatFlags(Gdiplus::StringFormatFlagsNoWrap);
+    Gdiplus::Font* font = GetPaintFont();
+    const Gdiplus::StringFormat* format = GetStringFormat(0, 4, Gdiplus::StringFormatFlagsNoWrap);
     Gdiplus::SolidBrush white(Gdiplus::Color(0xFFFFFFFF));
     Gdiplus::SolidBrush accent(Gdiplus::Color(Manager::GetSelectColor().Value()));
     const int stripRight = m_leftPadding + StripWidth();
@@ -503,7 +492,7 @@ void MTabCtrl::PaintVertical(HDC cache, int width, int height) {
                     static_cast<Gdiplus::REAL>(box.top),
                     static_cast<Gdiplus::REAL>(origin + stripRight - (box.left + kTextIndent)),
                     static_cast<Gdiplus::REAL>(box.Height()));
-                graphics.DrawString(tab.text.c_str(), -1, font.get(), textBox, &format,
+                graphics.DrawString(tab.text.c_str(), -1, font, textBox, format,
                                     column == 2 ? &accent : &white);
             }
         }
@@ -652,11 +641,8 @@ void CTabCtrl1::DrawControl(HDC hdc, const RECT&) {
 void CTabCtrl1::Paint(HDC cache) {
     Gdiplus::Graphics graphics(cache);
     graphics.SetTextRenderingHint(static_cast<Gdiplus::TextRenderingHint>(m_renderingHint));
-    std::unique_ptr<Gdiplus::Font> font(NewFont(*this, GetFontFamily(m_fontName.c_str())));
-    Gdiplus::StringFormat format;
-    format.SetAlignment(Gdiplus::StringAlignmentCenter);
-    format.SetLineAlignment(Gdiplus::StringAlignmentCenter);
-    format.SetFormatFlags(Gdiplus::StringFormatFlagsNoWrap);
+    Gdiplus::Font* font = GetPaintFont();
+    const Gdiplus::StringFormat* format = GetStringFormat(1, 4, Gdiplus::StringFormatFlagsNoWrap);
     Gdiplus::SolidBrush accent(Gdiplus::Color(Manager::GetSelectColor().Value()));
     const int width = m_rect.Width();
     for (size_t i = 0; i < m_items.size(); ++i) {
@@ -673,11 +659,11 @@ void CTabCtrl1::Paint(HDC cache) {
                                     kRowImageCorner);
         }
         if (font != nullptr && !item.text.empty()) {
-            graphics.DrawString(item.text.c_str(), -1, font.get(),
+            graphics.DrawString(item.text.c_str(), -1, font,
                                 Gdiplus::RectF(0, static_cast<Gdiplus::REAL>(top),
                                                static_cast<Gdiplus::REAL>(width),
                                                static_cast<Gdiplus::REAL>(m_rowHeight)),
-                                &format, active ? &accent : m_textBrush.get());
+                                format, active ? &accent : m_textBrush.get());
         }
     }
 }

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "orvo/control.h"
 #include "orvo/orvo_api.h"
@@ -58,6 +59,13 @@ public:
     Gdiplus::FontFamily* GetFontFamily(const wchar_t* name);
     // The control's GDI font, created on first use and kept until font or style change.
     HFONT GetGDIFont();
+    // The control's GDI+ font, or the family `name` at `size` pixels in `style` (the control's
+    // own where null, 0 or -1): made once and kept until the font changes, as GDI+ fonts cost
+    // more to make than the text they draw. Null when the family is missing.
+    Gdiplus::Font* GetPaintFont(const wchar_t* name = nullptr, int size = 0, int style = -1);
+    // A string format with DrawText alignments (0/1/2 across, 0/4/8 down) and GDI+ format
+    // flags, made once per control.
+    const Gdiplus::StringFormat* GetStringFormat(int hAlign, int vAlign, int flags);
     void ClearGDIFont();
     void SetImageCount(int count);
     int GetImageCount() const { return m_imageCount; }
@@ -78,7 +86,21 @@ protected:
     int m_hAlign = 0;
     int m_vAlign = 4;
     int m_renderingHint = 5;
-    UniqueFont m_gdiFont;               // cleared by ClearGDIFont
+    UniqueFont m_gdiFont;  // cleared by ClearGDIFont
+    struct PaintFont {
+        std::wstring family;
+        int size = 0;
+        int style = 0;
+        std::unique_ptr<Gdiplus::Font> font;
+    };
+    std::vector<PaintFont> m_paintFonts;  // cleared by ClearGDIFont
+    struct StringFormatEntry {
+        int hAlign = 0;
+        int vAlign = 0;
+        int flags = 0;
+        std::unique_ptr<Gdiplus::StringFormat> format;
+    };
+    std::vector<StringFormatEntry> m_stringFormats;
     Gdiplus::Image* m_image = nullptr;  // not owned: the manager's image cache
     int m_imageWidth = 0;
     int m_imageHeight = 0;

@@ -117,7 +117,12 @@ private:
     void LayoutItems();
     // The card under a point of the parent's coordinates, -1 for none.
     int CardAt(POINT point) const;
+    // The cards without outlines: the control's kept cache.
     void Paint(HDC cache);
+    // The hovered and the selected card's outline, drawn over the cache's copy.
+    void DrawOutlines(HDC hdc);
+    // Where a card's outline draws, in the parent's coordinates; empty for no card.
+    CRect OutlineArea(int index) const;
     bool EnsureEdit();
 
     mutable std::recursive_mutex m_itemLock;  // guards m_items, m_selected, m_colourItem

@@ -250,6 +250,7 @@ public:
     void DrawControl(HDC hdc, const RECT& rect);
     LRESULT OnPaint();
     LRESULT OnMouseMove(UINT flags, int x, int y);
+    LRESULT OnMouseHover();
     LRESULT OnMouseLeave();
     LRESULT OnLButtonDown(UINT flags, int x, int y);
     LRESULT OnLButtonUp(UINT flags, int x, int y);
