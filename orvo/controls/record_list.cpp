@@ -10,8 +10,6 @@
 
 namespace Orvo {
 
-ORVO_REGISTER_CONTROL(CRecordList);
-
 namespace {
 
 // Types 2/3 and 4/5 are press/release pairs; types 4 to 12 are mouse events.

@@ -7,10 +7,6 @@
 
 namespace Orvo {
 
-ORVO_REGISTER_CONTROL(MacroList);
-ORVO_REGISTER_CONTROL(DListBox);
-ORVO_REGISTER_CONTROL(MListBox);
-
 namespace {
 
 // A band of font size + 6 pixels, vertically centred in a row on screen.

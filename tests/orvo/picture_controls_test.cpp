@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include "orvo/paint_manager.h"
 #include "orvo/picture.h"
 #include "render_test_support.h"
 #include "values_test_support.h"

@@ -342,8 +342,4 @@ void CSwitchButton::DrawSlot(Gdiplus::Graphics& graphics, HDC, const RECT& slotR
         frame * m_frameWidth, 0, m_frameWidth, m_frameHeight);
 }
 
-ORVO_REGISTER_CONTROL(CColorButton);
-ORVO_REGISTER_CONTROL(ColorButtonEx);
-ORVO_REGISTER_CONTROL(CSwitchButton);
-
 }  // namespace Orvo

@@ -10,8 +10,6 @@
 
 namespace Orvo {
 
-ORVO_REGISTER_CONTROL(DPIControl);
-
 namespace {
 
 constexpr UINT kReflectedCommand = WM_COMMAND + 0x2000;

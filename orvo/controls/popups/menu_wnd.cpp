@@ -343,6 +343,4 @@ LRESULT MenuWnd::PostNcDestroy() {
     return 0;
 }
 
-ORVO_REGISTER_CONTROL(MenuItem);
-
 }  // namespace Orvo

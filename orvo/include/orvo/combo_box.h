@@ -41,7 +41,7 @@ public:
 
     MComboBox(MObject* parent, UINT id, const RECT& rect, int visible, int enabled);
     ~MComboBox() override;
-    ORVO_DECLARE_CONTROL(MComboBox, MControlFont)
+    ORVO_DECLARE_CONTROL(MComboBox)
 
     void DrawControl(HDC hdc, const RECT& rect) override;
     void SetControlEnabled(int enabled) override;
@@ -128,7 +128,7 @@ private:
 class ORVO_API MComboBox2 : public MComboBox {
 public:
     MComboBox2(MObject* parent, UINT id, const RECT& rect, int visible, int enabled);
-    ORVO_DECLARE_CONTROL(MComboBox2, MComboBox)
+    ORVO_DECLARE_CONTROL(MComboBox2)
 
     BOOL OnControlLButtonUp(UINT flags, POINT point) override;
 
@@ -154,7 +154,7 @@ private:
 class ORVO_API CColorCombo : public MControlFont {
 public:
     CColorCombo(MObject* parent, UINT id, const RECT& rect, int visible, int enabled);
-    ORVO_DECLARE_CONTROL(CColorCombo, MControlFont)
+    ORVO_DECLARE_CONTROL(CColorCombo)
 
     void DrawControl(HDC hdc, const RECT& rect) override;
     void SetControlEnabled(int enabled) override;

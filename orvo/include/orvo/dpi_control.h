@@ -20,7 +20,7 @@ class DPIControl;
 
 // The inline number edit of a DPI card: a native edit box ("ValueEditWnd2", superclassing
 // "Edit") in the dialog window, coloured like the card. Its text changes go to the control.
-class ORVO_API ValueEditWnd2 : public MWindow {
+class ValueEditWnd2 : public MWindow {
 public:
     explicit ValueEditWnd2(DPIControl* owner) : m_owner(owner) {}
     ~ValueEditWnd2() override;
@@ -45,7 +45,7 @@ class ORVO_API DPIControl : public MPanel {
 public:
     DPIControl(MObject* parent, UINT id, const RECT& rect, int visible, int enabled);
     ~DPIControl() override;
-    ORVO_DECLARE_CONTROL(DPIControl, MPanel)
+    ORVO_DECLARE_CONTROL(DPIControl)
 
     // Returns the new index.
     int AddItem(int dpi, ColorRef colour);

@@ -29,7 +29,7 @@ protected:
 // host dialog reflects the edit's notifications back to it. The control that shows it owns
 // it and deletes it (window first) before the control itself goes, so the editor never
 // reaches a freed owner. A window destroyed with its dialog leaves the object reusable.
-class ORVO_API InlineEdit : public MWindow {
+class InlineEdit : public MWindow {
 public:
     // Caret blink timer of the edit window.
     static constexpr UINT_PTR kBlinkTimerId = 6553;
@@ -51,8 +51,8 @@ public:
     // Hides the window; the keyboard focus goes back to the owner's window.
     void Close();
     bool IsShown() const { return m_shown; }
-    std::wstring GetText() const;
-    void SetText(const std::wstring& text);
+    ORVO_API std::wstring GetText() const;
+    ORVO_API void SetText(const std::wstring& text);
     // The window rectangle for rect of the owner's window (screen coordinates when layered).
     RECT PlaceRect(const RECT& rect) const;
 
@@ -99,7 +99,7 @@ private:
 
 // The row editor of the lists: class "EditWindow", with its own font of the owner's family
 // (cell height font size + 6, the owner's bold, italic and underline).
-class ORVO_API CEditWindow : public InlineEdit {
+class CEditWindow : public InlineEdit {
 public:
     CEditWindow(MControlFont* owner, InlineEditHost* host);
     ~CEditWindow() override;

@@ -41,7 +41,7 @@ struct RecordItem : ListRow {
 // item height) and not sub-controls, which a list has none of; hover and selection, the
 // wheel, and a row editor (CEditWindow) opened over the selected row. Hit rectangles of the
 // rows are computed while painting.
-class ORVO_API RowListBase : public MPanel, public InlineEditHost {
+class RowListBase : public MPanel, public InlineEditHost {
 public:
     RowListBase(MObject* parent, UINT id, const RECT& rect, int visible);
     // Destroys the row editor before anything it could write into.
@@ -57,17 +57,17 @@ public:
     void OnInlineEditEnd(bool keep) override;
     void OnInlineEditFocusLost() override;
 
-    int SetCurSel(int index);
+    ORVO_API int SetCurSel(int index);
     int GetCurSel() const { return m_selected; }
     int GetHoverIndex() const { return m_hover; }
-    int GetItemCount();
+    ORVO_API int GetItemCount();
     void SetItemHeight(int height) { m_itemHeight = height; }
     int GetItemHeight() const { return m_itemHeight; }
     BOOL SwapItem(int first, int second);
     // Always empty: rows get their rectangles while painting.
     RECT GetItemRect(int index) const;
-    BOOL DeleteItem(int index);
-    BOOL DeleteAllItems();
+    ORVO_API BOOL DeleteItem(int index);
+    ORVO_API BOOL DeleteAllItems();
     void SetImageList(MImageList* list) { m_imageList = list; }
     MImageList* GetImageList() const { return m_imageList; }
     void SetScaleValue(float scale);
@@ -78,16 +78,16 @@ public:
     int GetFirstVisible() const { return m_firstVisible; }
     int GetLastVisible() const { return m_lastVisible; }
     // Opens the row editor over the selected row.
-    void ShowEdit();
+    ORVO_API void ShowEdit();
     // Closes the row editor, keeping a changed text (notifies 29); without force only when
     // the selection moved away from the edited row.
-    void HideEdit(int force);
+    ORVO_API void HideEdit(int force);
     CEditWindow* GetEditWindow() const { return m_editor.get(); }
     // The scroll bar is shown, i.e. the rows are taller than the control.
-    bool IsBarShown() const;
+    ORVO_API bool IsBarShown() const;
     // The bar's range (the rows' height) and position (0 ... range).
-    int GetScrollRange() const;
-    int GetScrollPos() const;
+    ORVO_API int GetScrollRange() const;
+    ORVO_API int GetScrollPos() const;
     // Moves the rows; clamped to the range; repaints when they moved.
     void SetScrollPos(int position);
 

@@ -22,7 +22,7 @@ class ORVO_API MenuItem : public MControlFont, public CheckGroupMember {
 public:
     MenuItem(MObject* parent, UINT id, const RECT& rect, const wchar_t* title, int visible,
              int enabled);
-    ORVO_DECLARE_CONTROL(MenuItem, MControlFont)
+    ORVO_DECLARE_CONTROL(MenuItem)
 
     // The menu that holds the item; null elsewhere.
     MenuWnd* GetParentMenu() const;
