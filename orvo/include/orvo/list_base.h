@@ -129,6 +129,18 @@ protected:
     void CancelEdit();
     // The selection, repainting when it changed.
     bool Select(int index);
+    // Pointer rules the lists share. Each returns the handler's result: FALSE when the list
+    // is disabled or the point is outside it, or between rows where a row is needed.
+    // A press selects the hovered row, if any, and closes the editor.
+    BOOL PressSelectsHovered(POINT point);
+    // A release over a row selects it and sends kNotifyClicked with the selection, or
+    // kNotifySecondary when the point is in `secondary` (row coordinates; empty for none).
+    BOOL ReleaseSelectsHovered(POINT point, const RECT& secondary);
+    // Over a row: selects it and, with `edit`, opens the editor on it.
+    BOOL SelectHovered(POINT point, bool edit);
+    // A right release (over a row when `needsRow`) selects the hovered row and sends
+    // kNotifyItemRightUp with the selection.
+    BOOL RightReleaseSelects(POINT point, bool needsRow);
     HBITMAP MakeDragBitmap();
 
     std::vector<std::unique_ptr<ListRow>> m_rows;
