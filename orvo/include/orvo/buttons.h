@@ -10,6 +10,7 @@
 #include "orvo/colour.h"
 #include "orvo/control_factory.h"
 #include "orvo/control_font.h"
+#include "orvo/inline_edit.h"
 #include "orvo/orvo_api.h"
 #include "orvo/window.h"
 
@@ -422,10 +423,9 @@ class ColorButtonEx;
 
 // The number editor of a ColorButtonEx: a superclassed native edit box with the card's dark
 // background; Enter or losing the focus closes it and keeps the text.
-class ValueEditWnd : public MWindow {
+class ValueEditWnd : public NativeEdit {
 public:
     explicit ValueEditWnd(ColorButtonEx* owner) : m_owner(owner) {}
-    ~ValueEditWnd() override;
     const wchar_t* GetWindowClassName() const override { return L"OrvoValueEdit"; }
     const wchar_t* GetSuperClassName() const override { return L"EDIT"; }
     LRESULT OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
@@ -433,8 +433,7 @@ public:
     static constexpr ColorRef kBackColor = ColorRef(0x6D553F);
 
 private:
-    ColorButtonEx* m_owner;    // not owned: the card that made the editor
-    HBRUSH m_brush = nullptr;  // owned
+    ColorButtonEx* m_owner;  // not owned: the card that made the editor
 };
 
 // A colour card (ARGB) with a number as its title, in a group; the number can be edited in
