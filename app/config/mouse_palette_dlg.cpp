@@ -7,6 +7,7 @@
 #include "orvo/area.h"
 #include "orvo/buttons.h"
 #include "orvo/edit.h"
+#include "orvo/paint_manager.h"
 #include "orvo/palette.h"
 #include "orvo/text.h"
 

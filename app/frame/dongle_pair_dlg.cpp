@@ -13,6 +13,7 @@
 #include "app/services/language_text.h"
 #include "orvo/area.h"
 #include "orvo/buttons.h"
+#include "orvo/paint_manager.h"
 #include "orvo/text.h"
 
 namespace tavik {

@@ -15,6 +15,7 @@
 #include "orvo/buttons.h"
 #include "orvo/combo_box.h"
 #include "orvo/manager.h"
+#include "orvo/paint_manager.h"
 #include "orvo/panel.h"
 #include "orvo/picture.h"
 #include "orvo/tab_ctrl.h"

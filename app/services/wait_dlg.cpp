@@ -1,5 +1,6 @@
 #include "app/services/wait_dlg.h"
 
+#include "orvo/paint_manager.h"
 #include "orvo/picture.h"
 
 namespace tavik {

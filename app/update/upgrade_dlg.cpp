@@ -8,6 +8,7 @@
 #include "app/update/burn_output.h"
 #include "orvo/buttons.h"
 #include "orvo/manager.h"
+#include "orvo/paint_manager.h"
 #include "orvo/progress.h"
 #include "orvo/text.h"
 

@@ -8,9 +8,6 @@
 
 namespace Orvo {
 
-ORVO_REGISTER_CONTROL(BatteryCtrl);
-ORVO_REGISTER_CONTROL(CDeviceState);
-
 namespace {
 
 constexpr Argb kLowMarkColour{0xFFFF0000};

@@ -28,27 +28,38 @@ inline void CopyToPlace(HDC hdc, const CRect& rect, HDC cache, int srcX, int src
              srcX + part.left - rect.left, srcY + part.top - rect.top, SRCCOPY);
 }
 
-// The usual DrawControl of a control with a bitmap cache: when the cache is invalid the pixels
-// now under the control are copied into it and `paint(cacheDC)` draws the control there in its
-// own coordinates (0, 0 at its top-left); then the cache is copied to the control's place in
-// hdc. An unchanged control costs one copy.
+// The bitmap cache round trip of a control, `slots` states side by side: when the cache is
+// invalid it is made `slots` control widths wide, the pixels now under the control are copied
+// into every slot and `paint(cacheDC)` draws the states there (0, 0 at the first slot's
+// top-left); then slot `shown` (clamped) is copied to the control's place in hdc. An unchanged
+// control costs one copy.
 template <typename Paint>
-void Draw(MControl& control, HDC hdc, Paint&& paint) {
+void DrawSlots(MControl& control, HDC hdc, int slots, int shown, Paint&& paint) {
     const CRect& rect = control.GetRect();
     const int width = rect.Width();
     const int height = rect.Height();
-    if (width <= 0 || height <= 0) {
+    if (width <= 0 || height <= 0 || slots <= 0) {
         return;
     }
     if (!control.GetUpdate() || control.GetMemDC() == nullptr) {
-        HDC cache = control.UpdateMemDC(hdc, width, height);
+        HDC cache = control.UpdateMemDC(hdc, width * slots, height);
         if (cache == nullptr) {
             return;
         }
-        ::BitBlt(cache, 0, 0, width, height, hdc, rect.left, rect.top, SRCCOPY);
+        for (int slot = 0; slot < slots; ++slot) {
+            ::BitBlt(cache, slot * width, 0, width, height, hdc, rect.left, rect.top, SRCCOPY);
+        }
         paint(cache);
     }
-    CopyToPlace(hdc, rect, control.GetMemDC(), 0, 0);
+    const int visible = shown < 0 ? 0 : (shown >= slots ? slots - 1 : shown);
+    CopyToPlace(hdc, rect, control.GetMemDC(), visible * width, 0);
+}
+
+// The usual DrawControl of a control with a bitmap cache of one state: `paint(cacheDC)` draws
+// the control in its own coordinates over the pixels that lay under it.
+template <typename Paint>
+void Draw(MControl& control, HDC hdc, Paint&& paint) {
+    DrawSlots(control, hdc, 1, 0, paint);
 }
 
 }  // namespace CachedDrawing

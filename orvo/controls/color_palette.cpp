@@ -9,8 +9,6 @@
 
 namespace Orvo {
 
-ORVO_REGISTER_CONTROL(CColorPalette);
-
 namespace {
 
 // Red, blue, green, yellow, magenta, cyan, orange and white, as COLORREF (red low).

@@ -4,8 +4,6 @@
 
 namespace Orvo {
 
-ORVO_REGISTER_CONTROL(CColorSelect);
-
 namespace {
 
 // Red, orange, yellow, green, cyan, blue, magenta and white, as COLORREF (red low).

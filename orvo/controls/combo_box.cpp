@@ -10,9 +10,6 @@
 
 namespace Orvo {
 
-ORVO_REGISTER_CONTROL(MComboBox);
-ORVO_REGISTER_CONTROL(MComboBox2);
-
 namespace {
 
 constexpr int kTextInset = 3;

@@ -4,12 +4,11 @@
 #include <algorithm>
 
 #include "orvo/manager.h"
+#include "orvo/paint_manager.h"
 #include "orvo/render.h"
 #include "text_format.h"
 
 namespace Orvo {
-
-ORVO_REGISTER_CONTROL(CComboBoxList);
 
 namespace {
 
@@ -105,17 +104,9 @@ long CComboBoxList::OnMessage(UINT controlId, UINT code, WPARAM wParam, LPARAM l
 }
 
 void CComboBoxList::DrawControl(HDC hdc, const RECT&) {
-    const int width = m_rect.Width();
-    const int height = m_rect.Height();
-    if (width <= 0 || height <= 0) {
-        return;
-    }
-    if (!m_cacheValid) {
-        HDC cache = UpdateMemDC(hdc, width, height);
-        if (cache == nullptr) {
-            return;
-        }
-        CopyBackground(cache, hdc, m_rect);
+    CachedDrawing::Draw(*this, hdc, [&](HDC cache) {
+        const int width = m_rect.Width();
+        const int height = m_rect.Height();
         Gdiplus::Graphics graphics(cache);
         Gdiplus::SolidBrush accent{Gdiplus::Color(Manager::GetSelectColor().Value())};
         const int offset = GetRowOffset();
@@ -138,8 +129,7 @@ void CComboBoxList::DrawControl(HDC hdc, const RECT&) {
                                            static_cast<Gdiplus::REAL>(kRowHeight)),
                             active ? kActiveTextColor : m_textColor, false);
         }
-    }
-    CachedDrawing::CopyToPlace(hdc, m_rect, GetMemDC(), 0, 0);
+    });
 }
 
 CComboBoxWnd::CComboBoxWnd(MComboBox* combo) {

@@ -27,23 +27,11 @@ inline Gdiplus::Color GdiColor(Argb colour) {
 // coordinates.
 template <typename Draw>
 void PaintCached(MControl& control, HDC hdc, Draw&& draw) {
-    const CRect& rect = control.GetRect();
-    const int width = rect.Width();
-    const int height = rect.Height();
-    if (width <= 0 || height <= 0) {
-        return;
-    }
-    HDC memory = control.GetMemDC();
-    if (!control.GetUpdate() || memory == nullptr) {
-        memory = control.UpdateMemDC(hdc, width, height);
-        if (memory == nullptr) {
-            return;
-        }
-        ::BitBlt(memory, 0, 0, width, height, hdc, rect.left, rect.top, SRCCOPY);
+    CachedDrawing::Draw(control, hdc, [&](HDC memory) {
+        const CRect& rect = control.GetRect();
         Gdiplus::Graphics graphics(memory);
-        draw(graphics, memory, width, height);
-    }
-    CachedDrawing::CopyToPlace(hdc, rect, memory, 0, 0);
+        draw(graphics, memory, rect.Width(), rect.Height());
+    });
 }
 
 // One line of text in a box, centred both ways (or near-aligned), never wrapped, in the

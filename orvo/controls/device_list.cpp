@@ -13,8 +13,6 @@
 
 namespace Orvo {
 
-ORVO_REGISTER_CONTROL(CDeviceList);
-
 namespace {
 
 constexpr Argb kCardColour{0x82050505};

@@ -8,8 +8,6 @@
 
 namespace Orvo {
 
-ORVO_REGISTER_CONTROL(MEdit);
-
 namespace {
 
 constexpr ColorRef kTipColor = ColorRef(0xB4B4B4);
@@ -313,13 +311,8 @@ void MEdit::DrawControl(HDC hdc, const RECT&) {
     if (m_drawnState != m_state) {
         m_cacheValid = 0;
     }
-    if (!m_cacheValid) {
-        HDC cache = UpdateMemDC(hdc, width, height);
-        if (cache == nullptr) {
-            return;
-        }
+    CachedDrawing::Draw(*this, hdc, [&](HDC cache) {
         m_drawnState = m_state;
-        CopyBackground(cache, hdc, m_rect);
         if (m_image != nullptr) {
             Gdiplus::Graphics graphics(cache);
             const StripRect source =
@@ -363,8 +356,7 @@ void MEdit::DrawControl(HDC hdc, const RECT&) {
                     DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
             }
         }
-    }
-    CachedDrawing::CopyToPlace(hdc, m_rect, GetMemDC(), 0, 0);
+    });
     if (m_icon != nullptr) {
         Gdiplus::Graphics graphics(hdc);
         const CRect icon = GetIconRect();

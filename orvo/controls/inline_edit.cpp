@@ -7,14 +7,27 @@
 #include "orvo/paint_manager.h"
 
 namespace Orvo {
-namespace {
 
-// The host dialog reflects these back to the edit (message + 0x2000).
-constexpr UINT kReflectedCommand = WM_COMMAND + 0x2000;
-constexpr UINT kReflectedColorEdit = WM_CTLCOLOREDIT + 0x2000;
-constexpr UINT kReflectedColorStatic = WM_CTLCOLORSTATIC + 0x2000;
+NativeEdit::~NativeEdit() {
+    if (HasWindow()) {
+        ::DestroyWindow(m_hWnd);
+    }
+    ReleaseBrush();
+}
 
-}  // namespace
+HBRUSH NativeEdit::BackBrush(ColorRef colour) {
+    if (m_backBrush == nullptr) {
+        m_backBrush = ::CreateSolidBrush(colour.Value());
+    }
+    return m_backBrush;
+}
+
+void NativeEdit::ReleaseBrush() {
+    if (m_backBrush != nullptr) {
+        ::DeleteObject(m_backBrush);
+        m_backBrush = nullptr;
+    }
+}
 
 InlineEdit::InlineEdit(MControlFont* owner, InlineEditHost* host) : m_owner(owner), m_host(host) {}
 
@@ -24,14 +37,6 @@ InlineEdit::~InlineEdit() {
     m_host = nullptr;
     if (HasWindow()) {
         ::DestroyWindow(m_hWnd);
-    }
-    ReleaseGdi();
-}
-
-void InlineEdit::ReleaseGdi() {
-    if (m_backBrush != nullptr) {
-        ::DeleteObject(m_backBrush);
-        m_backBrush = nullptr;
     }
 }
 
@@ -153,7 +158,7 @@ void InlineEdit::SetText(const std::wstring& text) {
 void InlineEdit::SetColors(std::optional<ColorRef> background, ColorRef text) {
     m_backColor = background;
     m_textColor = text;
-    ReleaseGdi();
+    ReleaseBrush();
     if (HasWindow()) {
         ::InvalidateRect(m_hWnd, nullptr, TRUE);
     }
@@ -189,10 +194,7 @@ LRESULT InlineEdit::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
             HDC hdc = reinterpret_cast<HDC>(wParam);
             ::SetBkMode(hdc, TRANSPARENT);
             ::SetTextColor(hdc, m_textColor.Value());
-            if (m_backBrush == nullptr) {
-                m_backBrush = ::CreateSolidBrush(m_backColor->Value());
-            }
-            return reinterpret_cast<LRESULT>(m_backBrush);
+            return reinterpret_cast<LRESULT>(BackBrush(*m_backColor));
         }
         case WM_TIMER:
             if (wParam == kBlinkTimerId) {
@@ -236,7 +238,7 @@ LRESULT InlineEdit::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
 
 void InlineEdit::OnDestroyMessage(HWND) {
     m_shown = false;
-    ReleaseGdi();
+    ReleaseBrush();
     if (m_owner != nullptr) {
         m_owner->UpdateControl(TRUE);
     }

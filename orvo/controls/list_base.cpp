@@ -138,6 +138,67 @@ bool RowListBase::Select(int index) {
     return true;
 }
 
+BOOL RowListBase::PressSelectsHovered(POINT point) {
+    if (!m_enabled || !m_rect.PtInRect(point)) {
+        return FALSE;
+    }
+    // Rows refilled under a pointer that has not moved since have no hovered row yet: the
+    // system sends no move for an unchanged position.
+    if (m_hover < 0) {
+        m_hover = RowAtPoint(point);
+    }
+    const bool changed = m_hover >= 0 && Select(m_hover);
+    HideEdit(0);
+    if (changed) {
+        UpdateControl(true);
+    }
+    return TRUE;
+}
+
+BOOL RowListBase::ReleaseSelectsHovered(POINT point, const RECT& secondary) {
+    if (!m_enabled || !m_rect.PtInRect(point) || m_hover < 0) {
+        return FALSE;
+    }
+    const bool changed = Select(m_hover);
+    bool onSecondary = false;
+    if (ListRow* row = RowAt(m_hover)) {
+        RECT part = secondary;
+        const RECT screen = RowOnScreen(row->rect);
+        ::OffsetRect(&part, screen.left, screen.top);
+        onSecondary = ::PtInRect(&part, point) != FALSE;
+    }
+    if (changed) {
+        UpdateControl(true);
+    }
+    SendMessageW(onSecondary ? kNotifySecondary : kNotifyClicked, static_cast<WPARAM>(m_selected));
+    return TRUE;
+}
+
+BOOL RowListBase::SelectHovered(POINT point, bool edit) {
+    if (!m_enabled || !m_rect.PtInRect(point) || m_hover < 0) {
+        return FALSE;
+    }
+    const bool changed = Select(m_hover);
+    if (edit) {
+        ShowEdit();
+    }
+    if (changed || edit) {
+        UpdateControl(true);
+    }
+    return TRUE;
+}
+
+BOOL RowListBase::RightReleaseSelects(POINT point, bool needsRow) {
+    if (!m_enabled || !m_rect.PtInRect(point) || (needsRow && m_hover < 0)) {
+        return FALSE;
+    }
+    if (Select(m_hover)) {
+        UpdateControl(true);
+    }
+    SendMessageW(kNotifyItemRightUp, static_cast<WPARAM>(m_selected));
+    return TRUE;
+}
+
 BOOL RowListBase::SwapItem(int first, int second) {
     const int count = static_cast<int>(m_rows.size());
     if (first < 0 || second < 0 || first >= count || second >= count || first == second) {

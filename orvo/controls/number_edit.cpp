@@ -13,9 +13,6 @@
 
 namespace Orvo {
 
-ORVO_REGISTER_CONTROL(NumberEdit);
-ORVO_REGISTER_CONTROL(NumberEdit2);
-
 namespace {
 
 // The leading integer of a title; 0 when it has none.
@@ -207,17 +204,9 @@ BOOL NumberEditBase::OnControlLButtonDown(UINT, POINT point) {
 }
 
 void NumberEditBase::DrawControl(HDC hdc, const RECT&) {
-    const int width = m_rect.Width();
-    const int height = m_rect.Height();
-    if (width <= 0 || height <= 0) {
-        return;
-    }
-    if (!m_cacheValid) {
-        HDC cache = UpdateMemDC(hdc, width, height);
-        if (cache == nullptr) {
-            return;
-        }
-        ::BitBlt(cache, 0, 0, width, height, hdc, m_rect.left, m_rect.top, SRCCOPY);
+    CachedDrawing::Draw(*this, hdc, [&](HDC cache) {
+        const int width = m_rect.Width();
+        const int height = m_rect.Height();
         if (m_image != nullptr) {
             Gdiplus::Graphics graphics(cache);
             const StripRect source = StripFrameRect(static_cast<int>(m_image->GetWidth()),
@@ -230,8 +219,7 @@ void NumberEditBase::DrawControl(HDC hdc, const RECT&) {
         box.OffsetRect(-m_rect.left, -m_rect.top);
         MRender::DrawTextW(cache, box, m_title.c_str(), GetEditTextColor(), GetGDIFont(),
                            DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-    }
-    CachedDrawing::CopyToPlace(hdc, m_rect, GetMemDC(), 0, 0);
+    });
 }
 
 NumberEdit::NumberEdit(MObject* parent, UINT id, const RECT& rect, int visible)

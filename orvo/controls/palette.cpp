@@ -12,10 +12,6 @@
 
 namespace Orvo {
 
-ORVO_REGISTER_CONTROL(MPalette);
-ORVO_REGISTER_CONTROL(PaletteBar);
-ORVO_REGISTER_CONTROL(CirclePalette);
-
 namespace {
 
 constexpr int kCanvasWidth = 400;

@@ -11,11 +11,6 @@
 
 namespace Orvo {
 
-ORVO_REGISTER_CONTROL(MPicture);
-ORVO_REGISTER_CONTROL(CPhotoFrame);
-ORVO_REGISTER_CONTROL(CSliderPicture);
-ORVO_REGISTER_CONTROL(CGifPicture);
-
 namespace {
 
 // Smooth scaling that never reaches outside the source rectangle (the edge pixels repeat

@@ -8,9 +8,6 @@
 
 namespace Orvo {
 
-ORVO_REGISTER_CONTROL(MProgress);
-ORVO_REGISTER_CONTROL(MLevelCtrl);
-
 namespace {
 
 constexpr Argb kProgressTextColour{0xFF808080};

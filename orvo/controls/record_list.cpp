@@ -10,8 +10,6 @@
 
 namespace Orvo {
 
-ORVO_REGISTER_CONTROL(CRecordList);
-
 namespace {
 
 // Types 2/3 and 4/5 are press/release pairs; types 4 to 12 are mouse events.
@@ -383,43 +381,15 @@ BOOL CRecordList::OnControlLButtonDown(UINT, POINT point) {
 }
 
 BOOL CRecordList::OnControlLButtonUp(UINT, POINT point) {
-    if (!m_enabled || !m_rect.PtInRect(point) || m_hover < 0) {
-        return FALSE;
-    }
-    const bool changed = Select(m_hover);
-    bool onMore = false;
-    if (ListRow* row = RowAt(m_hover)) {
-        RECT more = m_moreRect;
-        const RECT screen = RowOnScreen(row->rect);
-        ::OffsetRect(&more, screen.left, screen.top);
-        onMore = ::PtInRect(&more, point) != FALSE;
-    }
-    if (changed) {
-        UpdateControl(true);
-    }
-    SendMessageW(onMore ? kNotifySecondary : kNotifyClicked, static_cast<WPARAM>(m_selected));
-    return TRUE;
+    return ReleaseSelectsHovered(point, m_moreRect);
 }
 
 BOOL CRecordList::OnControlLButtonDblClk(UINT, POINT point) {
-    if (!m_enabled || !m_rect.PtInRect(point) || m_hover < 0) {
-        return FALSE;
-    }
-    Select(m_hover);
-    ShowEdit();
-    UpdateControl(true);
-    return TRUE;
+    return SelectHovered(point, true);
 }
 
 BOOL CRecordList::OnControlRButtonUp(UINT, POINT point) {
-    if (!m_enabled || !m_rect.PtInRect(point)) {
-        return FALSE;
-    }
-    if (Select(m_hover)) {
-        UpdateControl(true);
-    }
-    SendMessageW(kNotifyItemRightUp, static_cast<WPARAM>(m_selected));
-    return TRUE;
+    return RightReleaseSelects(point, false);
 }
 
 }  // namespace Orvo

@@ -15,9 +15,6 @@
 
 namespace Orvo {
 
-ORVO_REGISTER_CONTROL(MRichEdit);
-ORVO_REGISTER_CONTROL(MEditEx);
-
 namespace {
 
 constexpr ColorRef kTipColor = ColorRef(0xB4B4B4);

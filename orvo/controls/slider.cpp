@@ -10,9 +10,6 @@
 
 namespace Orvo {
 
-ORVO_REGISTER_CONTROL(MSlider);
-ORVO_REGISTER_CONTROL(LightSlider);
-
 namespace {
 
 constexpr Argb kTrackColour{0xFF394451};

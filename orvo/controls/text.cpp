@@ -8,8 +8,6 @@
 
 namespace Orvo {
 
-ORVO_REGISTER_CONTROL(MText);
-
 MText::MText(MObject* parent, UINT id, const RECT& rect, const wchar_t* title, int visible)
     : MControlFont(parent, id, rect, title, visible, 0, 0) {}
 
@@ -22,17 +20,9 @@ void MText::EnableMultiLine(int on) {
 }
 
 void MText::DrawControl(HDC hdc, const RECT&) {
-    const int width = m_rect.Width();
-    const int height = m_rect.Height();
-    if (width <= 0 || height <= 0) {
-        return;
-    }
-    if (!m_cacheValid) {
-        HDC cache = UpdateMemDC(hdc, width, height);
-        if (cache == nullptr) {
-            return;
-        }
-        ::BitBlt(cache, 0, 0, width, height, hdc, m_rect.left, m_rect.top, SRCCOPY);
+    CachedDrawing::Draw(*this, hdc, [&](HDC cache) {
+        const int width = m_rect.Width();
+        const int height = m_rect.Height();
         if (!m_title.empty()) {
             Gdiplus::Graphics graphics(cache);
             DrawControlText(graphics, *this, m_title,
@@ -40,8 +30,7 @@ void MText::DrawControl(HDC hdc, const RECT&) {
                                            static_cast<Gdiplus::REAL>(height)),
                             m_textColor, m_multiLine != 0);
         }
-    }
-    CachedDrawing::CopyToPlace(hdc, m_rect, GetMemDC(), 0, 0);
+    });
 }
 
 }  // namespace Orvo

@@ -7,26 +7,37 @@
 namespace Orvo {
 
 void DrawControlText(Gdiplus::Graphics& graphics, MControlFont& control, const std::wstring& text,
-                     const Gdiplus::RectF& box, Argb colour, bool multiLine) {
+                     const Gdiplus::RectF& box, Argb colour, int hAlign, int vAlign,
+                     int formatFlags) {
     Gdiplus::Font* font = control.GetPaintFont();
     if (font == nullptr || text.empty()) {
         return;
     }
-    int hAlign = 0;
-    int vAlign = 0;
-    control.GetAlignment(hAlign, vAlign);
-    const Gdiplus::StringFormat* format = control.GetStringFormat(
-        hAlign, vAlign, multiLine ? kMultiLineFormatFlags : kSingleLineFormatFlags);
+    const Gdiplus::StringFormat* format = control.GetStringFormat(hAlign, vAlign, formatFlags);
     graphics.SetTextRenderingHint(
         static_cast<Gdiplus::TextRenderingHint>(control.GetTextRenderingHint()));
-    graphics.SetSmoothingMode(Gdiplus::SmoothingModeHighQuality);
     Gdiplus::SolidBrush brush{Gdiplus::Color(colour.Value())};
     graphics.DrawString(text.c_str(), static_cast<INT>(text.size()), font, box, format, &brush);
 }
 
-void CopyBackground(HDC cache, HDC hdc, const RECT& rect) {
-    ::BitBlt(cache, 0, 0, rect.right - rect.left, rect.bottom - rect.top, hdc, rect.left, rect.top,
-             SRCCOPY);
+void DrawControlText(Gdiplus::Graphics& graphics, MControlFont& control, const std::wstring& text,
+                     const Gdiplus::RectF& box, Argb colour, bool multiLine) {
+    int hAlign = 0;
+    int vAlign = 0;
+    control.GetAlignment(hAlign, vAlign);
+    graphics.SetSmoothingMode(Gdiplus::SmoothingModeHighQuality);
+    DrawControlText(graphics, control, text, box, colour, hAlign, vAlign,
+                    multiLine ? kMultiLineFormatFlags : kSingleLineFormatFlags);
+}
+
+void DrawControlText(MControlFont& control, Gdiplus::Graphics& graphics, const RECT& box, Argb argb,
+                     const std::wstring& text, int hAlign, int vAlign) {
+    const Gdiplus::RectF layout(static_cast<Gdiplus::REAL>(box.left),
+                                static_cast<Gdiplus::REAL>(box.top),
+                                static_cast<Gdiplus::REAL>(box.right - box.left),
+                                static_cast<Gdiplus::REAL>(box.bottom - box.top));
+    DrawControlText(graphics, control, text, layout, argb, hAlign, vAlign,
+                    Gdiplus::StringFormatFlagsNoWrap);
 }
 
 std::unique_ptr<Gdiplus::Image> LoadSkinImage(const wchar_t* fileName) {

@@ -16,13 +16,20 @@ namespace Orvo {
 constexpr int kSingleLineFormatFlags = 0x1800;
 constexpr int kMultiLineFormatFlags = 0x4800;
 
-// Draws text with the control's font and alignments into box, anti-aliased with the
-// control's rendering hint. Nothing when the font family is missing.
+// Draws text in the control's font (GDI+, pixel size) into box, aligned with DrawText values
+// (0/1/2 across, 0/4/8 down), with the control's rendering hint and the given format flags.
+// Nothing when the text is empty or the font family is missing.
+void DrawControlText(Gdiplus::Graphics& graphics, MControlFont& control, const std::wstring& text,
+                     const Gdiplus::RectF& box, Argb colour, int hAlign, int vAlign,
+                     int formatFlags);
+
+// The text controls: their own alignments, anti-aliased, on one line or wrapped.
 void DrawControlText(Gdiplus::Graphics& graphics, MControlFont& control, const std::wstring& text,
                      const Gdiplus::RectF& box, Argb colour, bool multiLine);
 
-// A DC's pixels of rect copied into a cache DC at (0, 0).
-void CopyBackground(HDC cache, HDC hdc, const RECT& rect);
+// The buttons and menu items: one line without wrapping inside box.
+void DrawControlText(MControlFont& control, Gdiplus::Graphics& graphics, const RECT& box, Argb argb,
+                     const std::wstring& text, int hAlign, int vAlign);
 
 // Loads a picture of the skin folder with GDI+ (not through the window's image cache).
 std::unique_ptr<Gdiplus::Image> LoadSkinImage(const wchar_t* fileName);

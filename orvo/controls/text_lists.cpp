@@ -7,10 +7,6 @@
 
 namespace Orvo {
 
-ORVO_REGISTER_CONTROL(MacroList);
-ORVO_REGISTER_CONTROL(DListBox);
-ORVO_REGISTER_CONTROL(MListBox);
-
 namespace {
 
 // A band of font size + 6 pixels, vertically centred in a row on screen.
@@ -214,60 +210,19 @@ bool MacroList::GetItemMarked(int index) {
 }
 
 BOOL MacroList::OnControlLButtonDown(UINT, POINT point) {
-    if (!m_enabled || !m_rect.PtInRect(point)) {
-        return FALSE;
-    }
-    // Rows refilled under a pointer that has not moved since have no hovered row yet: the
-    // system sends no move for an unchanged position.
-    if (m_hover < 0) {
-        m_hover = RowAtPoint(point);
-    }
-    const bool changed = m_hover >= 0 && Select(m_hover);
-    HideEdit(0);
-    if (changed) {
-        UpdateControl(true);
-    }
-    return TRUE;
+    return PressSelectsHovered(point);
 }
 
 BOOL MacroList::OnControlLButtonUp(UINT, POINT point) {
-    if (!m_enabled || !m_rect.PtInRect(point) || m_hover < 0) {
-        return FALSE;
-    }
-    const bool changed = Select(m_hover);
-    bool onIcon = false;
-    if (ListRow* row = RowAt(m_hover)) {
-        RECT icon = GetEditIconRect();
-        const RECT screen = RowOnScreen(row->rect);
-        ::OffsetRect(&icon, screen.left, screen.top);
-        onIcon = ::PtInRect(&icon, point) != FALSE;
-    }
-    if (changed) {
-        UpdateControl(true);
-    }
-    SendMessageW(onIcon ? kNotifySecondary : kNotifyClicked, static_cast<WPARAM>(m_selected));
-    return TRUE;
+    return ReleaseSelectsHovered(point, GetEditIconRect());
 }
 
 BOOL MacroList::OnControlLButtonDblClk(UINT, POINT point) {
-    if (!m_enabled || !m_rect.PtInRect(point) || m_hover < 0) {
-        return FALSE;
-    }
-    Select(m_hover);
-    ShowEdit();
-    UpdateControl(true);
-    return TRUE;
+    return SelectHovered(point, true);
 }
 
 BOOL MacroList::OnControlRButtonUp(UINT, POINT point) {
-    if (!m_enabled || !m_rect.PtInRect(point)) {
-        return FALSE;
-    }
-    if (Select(m_hover)) {
-        UpdateControl(true);
-    }
-    SendMessageW(kNotifyItemRightUp, static_cast<WPARAM>(m_selected));
-    return TRUE;
+    return RightReleaseSelects(point, false);
 }
 
 DListBox::DListBox(MObject* parent, UINT id, const RECT& rect, int visible)
@@ -306,57 +261,23 @@ void DListBox::DrawRow(Gdiplus::Graphics& graphics, HDC band, int index, ListRow
 }
 
 BOOL DListBox::OnControlLButtonDown(UINT, POINT point) {
-    if (!m_enabled || !m_rect.PtInRect(point)) {
-        return FALSE;
-    }
-    const bool changed = m_hover >= 0 && Select(m_hover);
-    HideEdit(0);
-    if (changed) {
-        UpdateControl(true);
-    }
-    return TRUE;
+    return PressSelectsHovered(point);
 }
 
 BOOL DListBox::OnControlLButtonUp(UINT, POINT point) {
-    if (!m_enabled || !m_rect.PtInRect(point) || m_hover < 0) {
-        return FALSE;
-    }
-    if (Select(m_hover)) {
-        UpdateControl(true);
-    }
-    SendMessageW(kNotifyClicked, static_cast<WPARAM>(m_selected));
-    return TRUE;
+    return ReleaseSelectsHovered(point, RECT{0, 0, 0, 0});
 }
 
 BOOL DListBox::OnControlLButtonDblClk(UINT, POINT point) {
-    if (!m_enabled || !m_rect.PtInRect(point) || m_hover < 0) {
-        return FALSE;
-    }
-    if (Select(m_hover)) {
-        UpdateControl(true);
-    }
-    return TRUE;
+    return SelectHovered(point, false);
 }
 
 BOOL DListBox::OnControlRButtonDown(UINT, POINT point) {
-    if (!m_enabled || !m_rect.PtInRect(point) || m_hover < 0) {
-        return FALSE;
-    }
-    Select(m_hover);
-    ShowEdit();
-    UpdateControl(true);
-    return TRUE;
+    return SelectHovered(point, true);
 }
 
 BOOL DListBox::OnControlRButtonUp(UINT, POINT point) {
-    if (!m_enabled || !m_rect.PtInRect(point)) {
-        return FALSE;
-    }
-    if (Select(m_hover)) {
-        UpdateControl(true);
-    }
-    SendMessageW(kNotifyItemRightUp, static_cast<WPARAM>(m_selected));
-    return TRUE;
+    return RightReleaseSelects(point, false);
 }
 
 MListBox::MListBox(MObject* parent, UINT id, const RECT& rect, int visible)
@@ -438,34 +359,15 @@ BOOL MListBox::OnControlLButtonDown(UINT, POINT point) {
 }
 
 BOOL MListBox::OnControlLButtonUp(UINT, POINT point) {
-    if (!m_enabled || !m_rect.PtInRect(point) || m_hover < 0) {
-        return FALSE;
-    }
-    if (Select(m_hover)) {
-        UpdateControl(true);
-    }
-    return TRUE;
+    return SelectHovered(point, false);
 }
 
 BOOL MListBox::OnControlLButtonDblClk(UINT, POINT point) {
-    if (!m_enabled || !m_rect.PtInRect(point) || m_hover < 0) {
-        return FALSE;
-    }
-    Select(m_hover);
-    ShowEdit();
-    UpdateControl(true);
-    return TRUE;
+    return SelectHovered(point, true);
 }
 
 BOOL MListBox::OnControlRButtonUp(UINT, POINT point) {
-    if (!m_enabled || !m_rect.PtInRect(point) || m_hover < 0) {
-        return FALSE;
-    }
-    if (Select(m_hover)) {
-        UpdateControl(true);
-    }
-    SendMessageW(kNotifyItemRightUp, static_cast<WPARAM>(m_selected));
-    return TRUE;
+    return RightReleaseSelects(point, true);
 }
 
 }  // namespace Orvo

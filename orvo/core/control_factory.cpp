@@ -9,14 +9,14 @@ namespace Orvo {
 namespace {
 
 // Each factory's places run 0, 1, 2, ... without gaps or repeats.
-constexpr bool PlacesAreContiguous(int FactoryClass::*place) {
+constexpr bool PlacesAreContiguous(int ControlClass::*place) {
     int count = 0;
-    for (const FactoryClass& entry : kFactoryClasses) {
+    for (const ControlClass& entry : kControlClasses) {
         count += entry.*place != kNotListed ? 1 : 0;
     }
     for (int expected = 0; expected < count; ++expected) {
         int found = 0;
-        for (const FactoryClass& entry : kFactoryClasses) {
+        for (const ControlClass& entry : kControlClasses) {
             found += entry.*place == expected ? 1 : 0;
         }
         if (found != 1) {
@@ -25,22 +25,34 @@ constexpr bool PlacesAreContiguous(int FactoryClass::*place) {
     }
     return true;
 }
-static_assert(PlacesAreContiguous(&FactoryClass::dialogPlace), "dialog places have a gap");
-static_assert(PlacesAreContiguous(&FactoryClass::panelPlace), "panel places have a gap");
+static_assert(PlacesAreContiguous(&ControlClass::dialogPlace), "dialog places have a gap");
+static_assert(PlacesAreContiguous(&ControlClass::panelPlace), "panel places have a gap");
 
-std::vector<const wchar_t*> NamesInPlaceOrder(int FactoryClass::*place) {
-    std::vector<const FactoryClass*> listed;
-    for (const FactoryClass& entry : kFactoryClasses) {
+// A class no factory makes has no place in either.
+constexpr bool OnlyFactoryClassesArePlaced() {
+    for (const ControlClass& entry : kControlClasses) {
+        if (entry.group == ConstructorGroup::kNone &&
+            (entry.dialogPlace != kNotListed || entry.panelPlace != kNotListed)) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(OnlyFactoryClassesArePlaced(), "a class without constructor group has a place");
+
+std::vector<const wchar_t*> NamesInPlaceOrder(int ControlClass::*place) {
+    std::vector<const ControlClass*> listed;
+    for (const ControlClass& entry : kControlClasses) {
         if (entry.*place != kNotListed) {
             listed.push_back(&entry);
         }
     }
-    std::sort(listed.begin(), listed.end(), [place](const FactoryClass* a, const FactoryClass* b) {
+    std::sort(listed.begin(), listed.end(), [place](const ControlClass* a, const ControlClass* b) {
         return a->*place < b->*place;
     });
     std::vector<const wchar_t*> names;
     names.reserve(listed.size());
-    for (const FactoryClass* entry : listed) {
+    for (const ControlClass* entry : listed) {
         names.push_back(entry->name);
     }
     return names;
@@ -60,8 +72,8 @@ Registry& GetRegistry() {
 }  // namespace
 
 const std::vector<const wchar_t*>& ControlFactory::GetNames(FactoryTable table) {
-    static const std::vector<const wchar_t*> dialog = NamesInPlaceOrder(&FactoryClass::dialogPlace);
-    static const std::vector<const wchar_t*> panel = NamesInPlaceOrder(&FactoryClass::panelPlace);
+    static const std::vector<const wchar_t*> dialog = NamesInPlaceOrder(&ControlClass::dialogPlace);
+    static const std::vector<const wchar_t*> panel = NamesInPlaceOrder(&ControlClass::panelPlace);
     return table == FactoryTable::kDialog ? dialog : panel;
 }
 
@@ -123,10 +135,6 @@ std::unique_ptr<MControl> ControlFactory::Create(FactoryTable table, const wchar
     }
     return std::unique_ptr<MControl>(
         creator(parent, id, rect, text != nullptr ? text : L"", visible, enabled));
-}
-
-ControlRegistration::ControlRegistration(const wchar_t* className, ControlCreator creator) {
-    ControlFactory::Register(className, creator);
 }
 
 }  // namespace Orvo

@@ -1,46 +1,13 @@
 #include "orvo/dialog.h"
 
-#include "message_table.h"
-#include "orvo/manager.h"
+#include "orvo/control.h"
+#include "orvo/paint_manager.h"
 
 namespace Orvo {
+
 MDialog::MDialog() = default;
 
-MDialog::~MDialog() {
-    // A dialog deleted while its window lives: the window must not reach this object again.
-    if (m_hWnd != nullptr && ::IsWindow(m_hWnd)) {
-        const HWND window = m_hWnd;
-        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-        m_PaintManager.DestroyData();
-        m_hWnd = nullptr;
-        ::DestroyWindow(window);
-    }
-}
-
-LRESULT MDialog::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
-    return MessageTable<MDialog>::Dispatch(*this, m_PaintManager, msg, wParam, lParam);
-}
-
-LRESULT MDialog::PreTranslateMessage(MSG* msg) {
-    return m_PaintManager.PreTranslateMessage(msg);
-}
-
-BOOL MDialog::OnInitDialog() {
-    m_PaintManager.Init(m_hWnd, this);
-    m_clientRect = CRect();
-    if (m_hWnd != nullptr) {
-        ::GetClientRect(m_hWnd, &m_clientRect);
-    }
-    InitUI(m_clientRect);
-    return TRUE;
-}
-
-void MDialog::OnDestroyMessage(HWND hwnd) {
-    if (hwnd == m_PaintManager.GetPaintWnd()) {
-        m_PaintManager.OnDestroyMessage(hwnd);
-    }
-    PostNcDestroy();
-}
+MDialog::~MDialog() = default;
 
 POINT MDialog::GetAirBladderPoint(MControl* control, int type) {
     POINT point = {0, 0};
@@ -74,24 +41,6 @@ void MDialog::OnMaximize() {
     ShowWindow(m_hWnd != nullptr && ::IsZoomed(m_hWnd) ? SW_RESTORE : SW_MAXIMIZE);
 }
 
-void MDialog::InitUI(const CRect&) {}
-
-void MDialog::UISize(const CRect&) {}
-
-long MDialog::OnMessage(UINT, UINT, WPARAM, LPARAM) {
-    return 0;
-}
-
-LRESULT MDialog::OnUserCloseWindow(WPARAM wParam, LPARAM lParam) {
-    PostMessageW(WM_CLOSE, wParam, lParam);
-    return 1;
-}
-
-LRESULT MDialog::OnCreate(CREATESTRUCTW*) {
-    MakeBorderless(m_hWnd);
-    return 1;
-}
-
 LRESULT MDialog::OnSize(UINT type, int, int) {
     if (type != SIZE_MINIMIZED) {
         SetupBackTranslucent();
@@ -99,7 +48,7 @@ LRESULT MDialog::OnSize(UINT type, int, int) {
     if (m_hWnd == nullptr) {
         return 0;
     }
-    ::GetClientRect(m_hWnd, &m_clientRect);
+    RefreshClientRect();
     if (m_clientRect.Width() > 1 && m_clientRect.Height() > 1) {
         UISize(m_clientRect);
         // Wherever no control takes the click, the client area drags the window.
@@ -109,102 +58,64 @@ LRESULT MDialog::OnSize(UINT type, int, int) {
     return 0;
 }
 
-LRESULT MDialog::OnMouseMove(UINT, POINT) {
-    return 0;
+void MDialog::EnableWndDrag(bool on) {
+    m_PaintManager.EnableWndDrag(on);
 }
 
-LRESULT MDialog::OnMouseLeave(WPARAM, LPARAM) {
-    return 0;
+void MDialog::SetCaptionRect(const RECT& rect) {
+    m_PaintManager.SetCaptionRect(rect);
 }
 
-LRESULT MDialog::OnMouseHover(WPARAM, LPARAM) {
-    return 0;
+int MDialog::CreateShadow(int show, int reRegister) {
+    return m_PaintManager.CreateShadow(show, reRegister);
 }
 
-LRESULT MDialog::OnMouseWheel(UINT, short, POINT) {
-    return 0;
+int MDialog::SetSize(int size) {
+    return m_PaintManager.SetSize(size);
 }
 
-LRESULT MDialog::OnLButtonDown(UINT, POINT) {
-    return 0;
+int MDialog::SetSharpness(UINT sharpness) {
+    return m_PaintManager.SetSharpness(sharpness);
 }
 
-LRESULT MDialog::OnLButtonUp(UINT, POINT) {
-    return 0;
+int MDialog::SetDarkness(UINT darkness) {
+    return m_PaintManager.SetDarkness(darkness);
 }
 
-LRESULT MDialog::OnLButtonDblClk(UINT, POINT) {
-    return 0;
+int MDialog::SetPosition(int x, int y) {
+    return m_PaintManager.SetPosition(x, y);
 }
 
-LRESULT MDialog::OnRButtonDown(UINT, POINT) {
-    return 0;
+int MDialog::SetShadowColor(ColorRef colour) {
+    return m_PaintManager.SetShadowColor(colour);
 }
 
-LRESULT MDialog::OnRButtonUp(UINT, POINT) {
-    return 0;
+int MDialog::SetShadowImage(const wchar_t* fileName, const RECT& corner) {
+    return m_PaintManager.SetShadowImage(fileName, corner);
 }
 
-LRESULT MDialog::OnRButtonDblClk(UINT, POINT) {
-    return 0;
+int MDialog::SetShadowImage(UINT resourceId, const RECT& corner) {
+    return m_PaintManager.SetShadowImage(resourceId, corner);
 }
 
-LRESULT MDialog::OnKeyDown(UINT, UINT, UINT) {
-    return 0;
+int MDialog::SetShadowShow(int show) {
+    return m_PaintManager.SetShadowShow(show);
 }
 
-LRESULT MDialog::OnNcHitTest(POINT) {
-    return 0;
+void MDialog::SetMessage(const wchar_t* text, const RECT& rect, int fontSize) {
+    m_PaintManager.SetMessage(text, rect, fontSize);
 }
 
-LRESULT MDialog::OnGetMinMaxInfo(MINMAXINFO*) {
-    return 0;
+void MDialog::SetProgress(int percent, const wchar_t* text, const RECT& rect) {
+    m_PaintManager.SetProgress(percent, text, rect);
 }
 
-LRESULT MDialog::OnNcCalcSize(BOOL, NCCALCSIZE_PARAMS*) {
-    return 0;
+void MDialog::SetTooltip(const wchar_t* text, const RECT& rect) {
+    m_PaintManager.SetTooltip(text, rect);
 }
 
-LRESULT MDialog::OnNcActivate(BOOL) {
-    return 0;
-}
-
-LRESULT MDialog::OnWindowPosChanging(WINDOWPOS*) {
-    return 0;
-}
-
-LRESULT MDialog::OnWindowPosChanged(WINDOWPOS*) {
-    return 0;
-}
-
-LRESULT MDialog::OnPaint() {
-    return 0;
-}
-
-void MDialog::OnTimer(UINT_PTR) {}
-
-LRESULT MDialog::OnNcPaint() {
-    return 0;
-}
-
-LRESULT MDialog::OnClose() {
-    return 0;
-}
-
-LRESULT MDialog::OnDestroy() {
-    return 0;
-}
-
-LRESULT MDialog::PostNcDestroy() {
-    return 0;
-}
-
-long MDialog::OnBaseMessage(UINT controlId, UINT code, WPARAM wParam, LPARAM lParam) {
-    return OnMessage(controlId, code, wParam, lParam);
-}
-
-long MDialog::OnControlUpdate(const RECT& rect, int redraw, MControl* control) {
-    return m_PaintManager.OnControlUpdate(rect, redraw, control);
+void MDialog::ClearTooltip() {
+    m_PaintManager.ClearTooltip();
 }
 
 int MDialog::SetAirBladderMsg(const wchar_t* text, POINT point, int type) {
@@ -216,22 +127,16 @@ int MDialog::SetAirBladderMsg(const wchar_t* text, POINT point, int type) {
     return 1;
 }
 
-int MDialog::CreateShadow(int show, int reRegister) {
-    return m_PaintManager.CreateShadow(show, reRegister);
-}
-
-MControl* MDialog::CreateArea(const wchar_t* className, UINT id, const RECT& rect,
-                              const wchar_t* text, int visible, int enabled) {
-    return m_PaintManager.CreateArea(this, className, id, rect, text, visible, enabled);
-}
-
-MControl* MDialog::CreateControl(const wchar_t* className, UINT id, const RECT& rect,
-                                 const wchar_t* text, int visible, int enabled) {
-    return m_PaintManager.CreateControl(this, className, id, rect, text, visible, enabled);
+void MDialog::SetFocusControl(MControl* control) {
+    m_PaintManager.SetFocusControl(control);
 }
 
 UINT MDialog::SetMTimer(UINT periodMs) {
     return m_PaintManager.SetMTimer(periodMs);
+}
+
+void MDialog::KillMTimer(UINT id) {
+    m_PaintManager.KillMTimer(id);
 }
 
 void MDialog::DoOK() {
@@ -252,19 +157,6 @@ void MDialog::DoYes() {
 
 void MDialog::DoNo() {
     PostMessageW(kCloseDialogMessage, IDNO, 0);
-}
-
-void MDialog::SetupBackTranslucent() {
-    if (m_hWnd == nullptr) {
-        return;
-    }
-    if (m_alpha != 255) {
-        ModifyExStyle(0, WS_EX_LAYERED);
-        ::SetLayeredWindowAttributes(m_hWnd, 0, m_alpha, LWA_ALPHA);
-    } else if (m_colorKey != ColorRef(0xFFFFFF)) {
-        ModifyExStyle(0, WS_EX_LAYERED);
-        ::SetLayeredWindowAttributes(m_hWnd, m_colorKey.Value(), 255, LWA_COLORKEY);
-    }
 }
 
 }  // namespace Orvo

@@ -3,8 +3,8 @@
 #include <windows.h>
 #include <windowsx.h>
 
-#include "orvo/dialog.h"
 #include "orvo/paint_manager.h"
+#include "orvo/skinned_window.h"
 
 namespace Orvo {
 
@@ -26,9 +26,8 @@ inline void MakeBorderless(HWND hwnd) {
     }
 }
 
-// The one message table of the toolkit's skinned windows (MDialog, MPopupWnd, MenuWnd). Each
-// window class keeps its own typed handlers (same names, its own slot order); the table
-// decodes a message once and hands it on in three stages:
+// The one message table of the toolkit's skinned windows (SkinnedWindow: MDialog, MPopupWnd,
+// MenuWnd). The table decodes a message once and hands it on in three stages:
 //
 //   1. the window's typed handler. A non-zero result is the message's result and ends the
 //      routing, so a handler an application overrides takes effect (it can take a click
@@ -40,9 +39,10 @@ inline void MakeBorderless(HWND hwnd) {
 // Whatever is still unhandled goes to the window's previous procedure. WM_ERASEBKGND (1)
 // and message 1090 (OnUserCloseWindow) end at stage 1 whatever the handler returns. Messages
 // outside the table skip stage 1 and reach PaintManager::OnWindowMessage.
-template <typename Window>
 class MessageTable {
 public:
+    using Window = SkinnedWindow;
+
     static LRESULT Dispatch(Window& window, PaintManager& manager, UINT msg, WPARAM wParam,
                             LPARAM lParam) {
         for (const Entry& entry : kEntries) {

@@ -11,6 +11,7 @@
 #include "orvo/color_palette.h"
 #include "orvo/edit.h"
 #include "orvo/color_select.h"
+#include "orvo/paint_manager.h"
 #include "orvo/spin_button.h"
 #include "orvo/palette.h"
 #include "render_test_support.h"

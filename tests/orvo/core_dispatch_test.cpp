@@ -10,6 +10,7 @@
 
 #include "core_test_support.h"
 #include "orvo/dialog.h"
+#include "orvo/paint_manager.h"
 #include "orvo/popup_wnd.h"
 
 namespace {

@@ -24,6 +24,7 @@ static_assert(Orvo::GroupOf(L"CImageButton") == ConstructorGroup::kTextBothFlags
 static_assert(Orvo::GroupOf(L"CDeviceState") == ConstructorGroup::kTextEnabledForced);
 static_assert(Orvo::GroupOf(L"MTabLayout") == ConstructorGroup::kVisibleOnly);
 static_assert(Orvo::GroupOf(L"mtext") == ConstructorGroup::kNone);
+static_assert(Orvo::GroupOf(L"MPanel") == ConstructorGroup::kNone, "made with its constructor");
 
 class CoreFactoryTest : public ::testing::Test {
 protected:
@@ -49,30 +50,27 @@ TEST_F(CoreFactoryTest, TablesHoldTheirNamesInOrder) {
     EXPECT_FALSE(ControlFactory::IsListed(FactoryTable::kPanel, L"BatteryCtrl"));
 }
 
-TEST_F(CoreFactoryTest, EveryNameGivesThatClassOrIsNotWrittenYet) {
+// Every row of the class table is registered exactly when a factory makes its class, and the
+// control made reports the row's name and base.
+TEST_F(CoreFactoryTest, EveryFactoryRowGivesThatClassReportingItsBase) {
     OrvoTest::TestDialog parent;
-    for (const Orvo::FactoryClass& entry : Orvo::kFactoryClasses) {
+    for (const Orvo::ControlClass& entry : Orvo::kControlClasses) {
         const wchar_t* name = entry.name;
-        if (entry.state == Orvo::kNotYetWritten) {
-            EXPECT_FALSE(ControlFactory::IsRegistered(name))
-                << "written now: mark its row kWritten: " << name;
-        } else {
-            EXPECT_TRUE(ControlFactory::IsRegistered(name))
-                << "marked kWritten but its file registers nothing: " << name;
+        if (entry.group == ConstructorGroup::kNone) {
+            EXPECT_FALSE(ControlFactory::IsRegistered(name)) << name;
+            continue;
         }
+        EXPECT_TRUE(ControlFactory::IsRegistered(name)) << name;
         for (FactoryTable table : {FactoryTable::kDialog, FactoryTable::kPanel}) {
             if (!ControlFactory::IsListed(table, name)) {
                 continue;
             }
             std::unique_ptr<Orvo::MControl> control =
                 ControlFactory::Create(table, name, &parent, 5, CRect(0, 0, 40, 20), L"text", 1, 1);
-            if (entry.state == Orvo::kNotYetWritten) {
-                EXPECT_EQ(control, nullptr) << name;
-                continue;
-            }
             ASSERT_NE(control, nullptr) << name;
             ASSERT_NE(control->GetClassNameW(), nullptr) << name;
             EXPECT_STREQ(control->GetClassNameW(), name);
+            EXPECT_STREQ(control->BaseObjectClassName(), entry.baseName) << name;
             EXPECT_EQ(control->GetControlID(), 5u);
         }
     }
@@ -138,8 +136,8 @@ TEST_F(CoreFactoryTest, CreatedControlsJoinTheListOfTheirKind) {
     dialog.DestroyWindow();
 }
 
-// CRoundArea registers itself with the macro; its group forces it enabled.
-TEST_F(CoreFactoryTest, RegistrationMacroMakesAClassCreatable) {
+// CRoundArea is creatable through its row alone; its group forces it enabled.
+TEST_F(CoreFactoryTest, ARowMakesAClassCreatable) {
     ASSERT_TRUE(ControlFactory::IsRegistered(L"CRoundArea"));
     OrvoTest::TestDialog dialog;
     ASSERT_NE(dialog.CreateAt(40, 40, 200, 100), nullptr);

@@ -10,6 +10,7 @@
 #include "orvo/control.h"
 #include "orvo/dialog.h"
 #include "orvo/manager.h"
+#include "orvo/paint_manager.h"
 
 namespace OrvoTest {
 

@@ -12,6 +12,7 @@
 
 #include "orvo/battery.h"
 #include "orvo/device_list.h"
+#include "orvo/paint_manager.h"
 #include "values_test_support.h"
 
 namespace {

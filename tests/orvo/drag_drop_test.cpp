@@ -10,6 +10,7 @@
 
 #include "drag_drop_support.h"
 #include "orvo/drag_drop.h"
+#include "orvo/paint_manager.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "orvo/paint_manager.h"
 #include "orvo/picture.h"
 #include "render_test_support.h"
 #include "values_test_support.h"

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include "orvo/paint_manager.h"
 #include "orvo/progress.h"
 #include "orvo/slider.h"
 #include "values_test_support.h"

@@ -7,6 +7,7 @@
 
 #include "family_dialog.h"
 #include "gallery_scene.h"
+#include "orvo/paint_manager.h"
 #include "orvo/render.h"
 
 namespace Gallery {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "../cached_drawing.h"
+#include "../text_format.h"
 #include "orvo/control_font.h"
 
 namespace Orvo {
@@ -15,36 +16,17 @@ namespace Orvo {
 // control's place. Paint receives a graphics on the cache and the slot's rectangle in it.
 template <typename Paint>
 void DrawCachedSlots(MControl& control, HDC hdc, int slots, int shown, Paint&& paint) {
-    const CRect& rect = control.GetRect();
-    const int width = rect.Width();
-    const int height = rect.Height();
-    if (width <= 0 || height <= 0 || slots <= 0) {
-        return;
-    }
-    HDC cache = control.GetMemDC();
-    if (control.GetUpdate() == 0 || cache == nullptr) {
-        cache = control.UpdateMemDC(hdc, width * slots, height);
-        if (cache == nullptr) {
-            return;
-        }
-        for (int slot = 0; slot < slots; ++slot) {
-            ::BitBlt(cache, slot * width, 0, width, height, hdc, rect.left, rect.top, SRCCOPY);
-        }
+    CachedDrawing::DrawSlots(control, hdc, slots, shown, [&](HDC cache) {
+        const int width = control.GetRect().Width();
+        const int height = control.GetRect().Height();
         Gdiplus::Graphics graphics(cache);
         graphics.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
         for (int slot = 0; slot < slots; ++slot) {
             const RECT slotRect = {slot * width, 0, (slot + 1) * width, height};
             paint(graphics, cache, slotRect, slot);
         }
-    }
-    const int visible = shown < 0 ? 0 : (shown >= slots ? slots - 1 : shown);
-    CachedDrawing::CopyToPlace(hdc, rect, cache, visible * width, 0);
+    });
 }
-
-// Text in a control's font (GDI+, pixel size), aligned with DrawText values inside box, on
-// one line. Nothing when the font family does not exist.
-void DrawControlText(MControlFont& control, Gdiplus::Graphics& graphics, const RECT& box, Argb argb,
-                     const std::wstring& text, int hAlign, int vAlign);
 
 // Frame `frame` of the control's state image at its own size, top-left at (x, y).
 void DrawStateImageFrame(MControlFont& control, Gdiplus::Graphics& graphics, int x, int y,

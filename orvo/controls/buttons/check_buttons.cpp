@@ -235,9 +235,4 @@ Argb TextCheckButton::SlotTextColor(int slot) const {
     return slot == 1 || slot == 2 ? m_colors[1] : m_colors[0];
 }
 
-ORVO_REGISTER_CONTROL(CCheckButton);
-ORVO_REGISTER_CONTROL(CRadioButton);
-ORVO_REGISTER_CONTROL(CSelectButton);
-ORVO_REGISTER_CONTROL(TextCheckButton);
-
 }  // namespace Orvo

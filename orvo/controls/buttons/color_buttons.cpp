@@ -11,8 +11,6 @@ namespace {
 
 constexpr Argb kWhite = Argb(0xFFFFFFFF);
 constexpr Argb kDisabledOutline = Argb(0xFF808080);
-// Window messages the paint manager reflects to the native child that sent them.
-constexpr UINT kReflectedCtlColorEdit = WM_CTLCOLOREDIT + 0x2000;
 
 void Outline(Gdiplus::Graphics& graphics, const RECT& slotRect, Argb argb) {
     Gdiplus::Pen pen{Gdiplus::Color(argb.Value()), 2.0f};
@@ -84,23 +82,13 @@ void CColorButton::DrawSlot(Gdiplus::Graphics& graphics, HDC, const RECT& slotRe
     }
 }
 
-ValueEditWnd::~ValueEditWnd() {
-    DestroyWindow();
-    if (m_brush != nullptr) {
-        ::DeleteObject(m_brush);
-    }
-}
-
 LRESULT ValueEditWnd::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-        case kReflectedCtlColorEdit: {
-            if (m_brush == nullptr) {
-                m_brush = ::CreateSolidBrush(kBackColor.Value());
-            }
+        case kReflectedColorEdit: {
             const HDC dc = reinterpret_cast<HDC>(wParam);
             ::SetBkColor(dc, kBackColor.Value());
             ::SetTextColor(dc, ColorRef::FromRgb(0xB8, 0xD3, 0xEF).Value());
-            return reinterpret_cast<LRESULT>(m_brush);
+            return reinterpret_cast<LRESULT>(BackBrush(kBackColor));
         }
         case WM_KEYDOWN:
             if (wParam == VK_RETURN || wParam == VK_ESCAPE) {
@@ -341,9 +329,5 @@ void CSwitchButton::DrawSlot(Gdiplus::Graphics& graphics, HDC, const RECT& slotR
                       slotRect.bottom - slotRect.top),
         frame * m_frameWidth, 0, m_frameWidth, m_frameHeight);
 }
-
-ORVO_REGISTER_CONTROL(CColorButton);
-ORVO_REGISTER_CONTROL(ColorButtonEx);
-ORVO_REGISTER_CONTROL(CSwitchButton);
 
 }  // namespace Orvo

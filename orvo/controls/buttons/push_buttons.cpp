@@ -28,27 +28,6 @@ ULONGLONG ButtonTicks() {
     return g_tickSource();
 }
 
-void DrawControlText(MControlFont& control, Gdiplus::Graphics& graphics, const RECT& box, Argb argb,
-                     const std::wstring& text, int hAlign, int vAlign) {
-    if (text.empty()) {
-        return;
-    }
-    Gdiplus::Font* font = control.GetPaintFont();
-    if (font == nullptr) {
-        return;
-    }
-    const Gdiplus::StringFormat* format =
-        control.GetStringFormat(hAlign, vAlign, Gdiplus::StringFormatFlagsNoWrap);
-    graphics.SetTextRenderingHint(
-        static_cast<Gdiplus::TextRenderingHint>(control.GetTextRenderingHint()));
-    Gdiplus::SolidBrush brush{Gdiplus::Color(argb.Value())};
-    const Gdiplus::RectF layout(static_cast<Gdiplus::REAL>(box.left),
-                                static_cast<Gdiplus::REAL>(box.top),
-                                static_cast<Gdiplus::REAL>(box.right - box.left),
-                                static_cast<Gdiplus::REAL>(box.bottom - box.top));
-    graphics.DrawString(text.c_str(), static_cast<INT>(text.size()), font, layout, format, &brush);
-}
-
 void DrawStateImageFrame(MControlFont& control, Gdiplus::Graphics& graphics, int x, int y,
                          int frame) {
     Gdiplus::Image* image = control.GetImage();
@@ -365,13 +344,5 @@ void DownloadButton::DrawSlot(Gdiplus::Graphics& graphics, HDC hdc, const RECT& 
     std::swprintf(text, 16, L"%d%%", m_percent);
     DrawControlText(*this, graphics, slotRect, m_textColor, text, 1, 4);
 }
-
-ORVO_REGISTER_CONTROL(MButton);
-ORVO_REGISTER_CONTROL(CImageButton);
-ORVO_REGISTER_CONTROL(LongPressButton);
-ORVO_REGISTER_CONTROL(MButton2);
-ORVO_REGISTER_CONTROL(MButton3);
-ORVO_REGISTER_CONTROL(UpgradeButton);
-ORVO_REGISTER_CONTROL(DownloadButton);
 
 }  // namespace Orvo

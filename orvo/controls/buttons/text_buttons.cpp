@@ -184,9 +184,4 @@ void CHelpButton::DrawSlot(Gdiplus::Graphics& graphics, HDC, const RECT& slotRec
         frame * m_imageWidth, 0, m_imageWidth, m_imageHeight);
 }
 
-ORVO_REGISTER_CONTROL(CTextButton);
-ORVO_REGISTER_CONTROL(CIconButton);
-ORVO_REGISTER_CONTROL(CTimerButton);
-ORVO_REGISTER_CONTROL(CHelpButton);
-
 }  // namespace Orvo

@@ -118,7 +118,4 @@ void CRoundArea::DrawControl(HDC hdc, const RECT&) {
     CachedDrawing::CopyToPlace(hdc, m_rect, GetMemDC(), 0, 0);
 }
 
-ORVO_REGISTER_CONTROL(CArea);
-ORVO_REGISTER_CONTROL(CRoundArea);
-
 }  // namespace Orvo

@@ -288,6 +288,4 @@ BOOL MTabLayout::OnCheckMouseResponse(UINT, POINT point) {
     return FALSE;
 }
 
-ORVO_REGISTER_CONTROL(MTabLayout);
-
 }  // namespace Orvo

@@ -10,12 +10,8 @@
 
 namespace Orvo {
 
-ORVO_REGISTER_CONTROL(DPIControl);
-
 namespace {
 
-constexpr UINT kReflectedCommand = WM_COMMAND + 0x2000;
-constexpr UINT kReflectedColourEdit = WM_CTLCOLOREDIT + 0x2000;
 constexpr COLORREF kEditText = RGB(255, 28, 20);
 constexpr COLORREF kEditBackground = RGB(35, 28, 20);
 constexpr Argb kCardFill(0xFF231C14);
@@ -24,25 +20,13 @@ constexpr int kCardRadius = 10;
 
 }  // namespace
 
-ValueEditWnd2::~ValueEditWnd2() {
-    if (m_hWnd != nullptr && ::IsWindow(m_hWnd)) {
-        ::DestroyWindow(m_hWnd);
-    }
-    if (m_background != nullptr) {
-        ::DeleteObject(m_background);
-    }
-}
-
 LRESULT ValueEditWnd2::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-        case kReflectedColourEdit: {
+        case kReflectedColorEdit: {
             auto* dc = reinterpret_cast<HDC>(wParam);
             ::SetTextColor(dc, kEditText);
             ::SetBkColor(dc, kEditBackground);
-            if (m_background == nullptr) {
-                m_background = ::CreateSolidBrush(kEditBackground);
-            }
-            return reinterpret_cast<LRESULT>(m_background);
+            return reinterpret_cast<LRESULT>(BackBrush(ColorRef(kEditBackground)));
         }
         case kReflectedCommand:
             if (HIWORD(wParam) == EN_CHANGE && m_owner != nullptr) {

@@ -9,8 +9,6 @@
 
 namespace Orvo {
 
-ORVO_REGISTER_CONTROL(DPISlider);
-
 namespace {
 
 // The DPI of one step: the label at the right end is maximum x 50.

@@ -7,9 +7,6 @@
 
 namespace Orvo {
 
-ORVO_REGISTER_CONTROL(KeyFuncType);
-ORVO_REGISTER_CONTROL(KeyFuncValue);
-
 namespace {
 
 constexpr int kIconLeft = 10;

@@ -11,10 +11,6 @@
 
 namespace Orvo {
 
-ORVO_REGISTER_CONTROL(ReporteCtrl);
-ORVO_REGISTER_CONTROL(MouseCtrl);
-ORVO_REGISTER_CONTROL(MouseKeyCtrl);
-
 namespace {
 
 constexpr Argb kCardFill(0xFF231C14);
@@ -28,31 +24,6 @@ constexpr int kStripWidth = 20;
 
 Gdiplus::Color ToGdiplus(Argb colour) {
     return Gdiplus::Color(colour.Value());
-}
-
-// A point of the parent's coordinates relative to the control's top-left.
-POINT Local(const CRect& control, POINT point) {
-    return POINT{point.x - control.left, point.y - control.top};
-}
-
-// The hover rule of the three pickers: the hovered entry stays while the point is in it,
-// otherwise the first entry under the point, -1 outside the control or between entries.
-template <typename Entries, typename RectOf>
-int NextHover(const Entries& entries, RectOf rectOf, int hover, const CRect& control, POINT point) {
-    if (!control.PtInRect(point)) {
-        return -1;
-    }
-    const POINT local = Local(control, point);
-    if (hover >= 0 && hover < static_cast<int>(entries.size()) &&
-        rectOf(entries[static_cast<size_t>(hover)]).PtInRect(local)) {
-        return hover;
-    }
-    for (size_t i = 0; i < entries.size(); ++i) {
-        if (rectOf(entries[i]).PtInRect(local)) {
-            return static_cast<int>(i);
-        }
-    }
-    return -1;
 }
 
 // Entry `index`'s field, `missing` out of range.
@@ -88,51 +59,20 @@ void DescribeKey(std::vector<Entry>& entries, int keyValue, std::wstring Entry::
     }
 }
 
-// A point inside the control selects the hovered entry; false outside.
-bool SelectHoveredInside(const CRect& control, POINT point, int& selected, int hover) {
-    if (!control.PtInRect(point)) {
-        return false;
-    }
-    selected = hover;
-    return true;
-}
-
-// A release inside the control after a press on an entry selects the hovered one; false
-// outside or when the press fell between entries.
-bool SelectOnRelease(const CRect& control, POINT point, int& selected, int hover) {
-    if (!control.PtInRect(point)) {
-        return false;
-    }
-    if (selected == -1) {
-        return false;
-    }
-    selected = hover;
-    return true;
-}
-
 }  // namespace
 
-ReporteCtrl::ReporteCtrl(MObject* parent, UINT id, const RECT& rect, int visible)
-    : MPanel(parent, id, rect, visible) {}
+PickerList::PickerList(MObject* parent, UINT id, const RECT& rect, int visible, PressRule pressRule)
+    : MPanel(parent, id, rect, visible), m_pressRule(pressRule) {}
 
-int ReporteCtrl::AddItem(const wchar_t* text, int keyValue, ColorRef colour) {
-    int index = 0;
-    m_entries.push_back(Entry{text != nullptr ? text : L"", keyValue, colour, CRect()});
-    index = static_cast<int>(m_entries.size()) - 1;
-    Layout();
-    UpdateControl(TRUE);
-    return index;
-}
-
-int ReporteCtrl::DeleteAllItems() {
-    m_entries.clear();
+int PickerList::DeleteAllItems() {
+    ClearEntries();
     m_selected = -1;
     m_hover = -1;
     UpdateControl(TRUE);
     return 1;
 }
 
-void ReporteCtrl::SetSelectItem(int index) {
+void PickerList::SetSelectItem(int index) {
     if (index == m_selected) {
         return;
     }
@@ -140,8 +80,110 @@ void ReporteCtrl::SetSelectItem(int index) {
     UpdateControl(TRUE);
 }
 
-int ReporteCtrl::GetSelectItem() const {
+int PickerList::GetSelectItem() const {
     return m_selected;
+}
+
+int PickerList::GetItemCount() const {
+    return static_cast<int>(EntryCount());
+}
+
+int PickerList::GetItemKeyValue(int index) const {
+    return index >= 0 && index < GetItemCount() ? EntryKeyValue(static_cast<size_t>(index)) : 0;
+}
+
+void PickerList::SetScaleValue(float scale) {
+    m_scale = scale;
+    Layout();
+    UpdateControl(TRUE);
+}
+
+CRect PickerList::GetItemRect(int index) const {
+    return index >= 0 && index < GetItemCount() ? EntryRect(static_cast<size_t>(index)) : CRect();
+}
+
+int PickerList::EntryAdded() {
+    Layout();
+    UpdateControl(TRUE);
+    return GetItemCount() - 1;
+}
+
+bool PickerList::IsLit(size_t index) const {
+    const int i = static_cast<int>(index);
+    return i == m_hover || i == m_selected;
+}
+
+int PickerList::EntryAt(POINT point) const {
+    if (!m_rect.PtInRect(point)) {
+        return -1;
+    }
+    const POINT local = {point.x - m_rect.left, point.y - m_rect.top};
+    if (m_hover >= 0 && m_hover < GetItemCount() &&
+        EntryRect(static_cast<size_t>(m_hover)).PtInRect(local)) {
+        return m_hover;
+    }
+    for (size_t i = 0; i < EntryCount(); ++i) {
+        if (EntryRect(i).PtInRect(local)) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+BOOL PickerList::OnControlMouseMove(UINT, POINT point) {
+    if (!m_enabled) {
+        return FALSE;
+    }
+    const int hover = EntryAt(point);
+    if (hover != m_hover) {
+        m_hover = hover;
+        UpdateControl(TRUE);
+    }
+    return hover >= 0;
+}
+
+BOOL PickerList::OnControlLButtonDown(UINT, POINT point) {
+    if (!m_enabled) {
+        return TRUE;
+    }
+    const bool onEntry = m_pressRule == PressRule::kInsideControl || m_hover >= 0;
+    if (onEntry && m_rect.PtInRect(point)) {
+        m_selected = m_hover;
+        SendMessageW(kNotifyPressed, static_cast<WPARAM>(m_hover), 0);
+    }
+    UpdateControl(TRUE);
+    return TRUE;
+}
+
+BOOL PickerList::OnControlLButtonUp(UINT, POINT point) {
+    if (!m_enabled) {
+        return FALSE;
+    }
+    // Under the inside-the-control rule, a release after a press between entries is silent.
+    const bool pressed = m_pressRule == PressRule::kInsideControl ? m_selected != -1 : m_hover >= 0;
+    if (pressed && m_rect.PtInRect(point)) {
+        m_selected = m_hover;
+        SendMessageW(kNotifyClicked, static_cast<WPARAM>(m_hover), 0);
+    }
+    UpdateControl(TRUE);
+    return TRUE;
+}
+
+void PickerList::SetControlRect(const CRect& rect) {
+    MPanel::SetControlRect(rect);
+    Layout();
+}
+
+void PickerList::DrawControl(HDC hdc, const RECT&) {
+    CachedDrawing::Draw(*this, hdc, [this](HDC cache) { Paint(cache); });
+}
+
+ReporteCtrl::ReporteCtrl(MObject* parent, UINT id, const RECT& rect, int visible)
+    : PickerEntries(parent, id, rect, visible, PressRule::kOnEntryOnly) {}
+
+int ReporteCtrl::AddItem(const wchar_t* text, int keyValue, ColorRef colour) {
+    m_entries.push_back(ReportRateCard{text != nullptr ? text : L"", keyValue, colour, CRect()});
+    return EntryAdded();
 }
 
 void ReporteCtrl::SetSelectItemValue(int keyValue) {
@@ -154,88 +196,23 @@ void ReporteCtrl::SetSelectItemValue(int keyValue) {
     UpdateControl(TRUE);
 }
 
-int ReporteCtrl::GetItemKeyValue(int index) const {
-    return FieldAt(m_entries, index, &Entry::keyValue, 0);
-}
-
 std::wstring ReporteCtrl::GetItemKeyName(int index) const {
-    return FieldAt(m_entries, index, &Entry::text, std::wstring());
+    return FieldAt(m_entries, index, &ReportRateCard::text, std::wstring());
 }
 
 void ReporteCtrl::SetItemText(int index, const wchar_t* text) {
-    if (!ReplaceText(m_entries, index, &Entry::text, text)) {
+    if (!ReplaceText(m_entries, index, &ReportRateCard::text, text)) {
         return;
     }
     UpdateControl(TRUE);
-}
-
-void ReporteCtrl::SetScaleValue(float scale) {
-    m_scale = scale;
-    UpdateControl(TRUE);
-}
-
-int ReporteCtrl::GetItemCount() const {
-    return static_cast<int>(m_entries.size());
-}
-
-CRect ReporteCtrl::GetItemRect(int index) const {
-    return FieldAt(m_entries, index, &Entry::card, CRect());
 }
 
 void ReporteCtrl::Layout() {
     const int height = m_rect.Height();
     for (size_t i = 0; i < m_entries.size(); ++i) {
         const int x = kFirstCardX + kCardPitch * static_cast<int>(i);
-        m_entries[i].card = CRect(x - 1, 0, x + 109, height);
+        m_entries[i].rect = CRect(x - 1, 0, x + 109, height);
     }
-}
-
-int ReporteCtrl::EntryAt(POINT point) const {
-    return NextHover(
-        m_entries, [](const Entry& e) { return e.card; }, m_hover, m_rect, point);
-}
-
-BOOL ReporteCtrl::OnControlMouseMove(UINT, POINT point) {
-    if (!m_enabled) {
-        return FALSE;
-    }
-    const int hover = EntryAt(point);
-    if (hover != m_hover) {
-        m_hover = hover;
-        UpdateControl(TRUE);
-    }
-    return hover >= 0;
-}
-
-BOOL ReporteCtrl::OnControlLButtonDown(UINT, POINT point) {
-    if (!m_enabled) {
-        return TRUE;
-    }
-    if (m_hover >= 0 && SelectHoveredInside(m_rect, point, m_selected, m_hover)) {
-        SendMessageW(kNotifyPressed, static_cast<WPARAM>(m_hover), 0);
-    }
-    UpdateControl(TRUE);
-    return TRUE;
-}
-
-BOOL ReporteCtrl::OnControlLButtonUp(UINT, POINT point) {
-    if (!m_enabled) {
-        return FALSE;
-    }
-    if (m_hover >= 0 && SelectHoveredInside(m_rect, point, m_selected, m_hover)) {
-        SendMessageW(kNotifyClicked, static_cast<WPARAM>(m_hover), 0);
-    }
-    UpdateControl(TRUE);
-    return TRUE;
-}
-
-void ReporteCtrl::SetControlRect(const CRect& rect) {
-    MPanel::SetControlRect(rect);
-    Layout();
-}
-
-void ReporteCtrl::DrawControl(HDC hdc, const RECT&) {
-    CachedDrawing::Draw(*this, hdc, [this](HDC cache) { Paint(cache); });
 }
 
 void ReporteCtrl::Paint(HDC cache) {
@@ -249,8 +226,8 @@ void ReporteCtrl::Paint(HDC cache) {
 
     Layout();
     for (size_t i = 0; i < m_entries.size(); ++i) {
-        const Entry& entry = m_entries[i];
-        const int x = entry.card.left + 1;
+        const ReportRateCard& entry = m_entries[i];
+        const int x = entry.rect.left + 1;
         MRender::DrawRoundRectange(&graphics, x, 1, kCardWidth, height - 2, kCardRadius, kCardFill);
         // The colour strip: the card's left end, its left corners rounded like the card.
         Gdiplus::GraphicsPath strip;
@@ -269,8 +246,7 @@ void ReporteCtrl::Paint(HDC cache) {
                                                static_cast<Gdiplus::REAL>(height)),
                                 format, m_textBrush.get());
         }
-        const int index = static_cast<int>(i);
-        if (index == m_hover || index == m_selected) {
+        if (IsLit(i)) {
             MRender::DrawRoundRectange(&graphics, x, 1, kCardWidth, height - 2, kCardRadius, accent,
                                        2, Argb());
         }
@@ -278,80 +254,36 @@ void ReporteCtrl::Paint(HDC cache) {
 }
 
 MouseCtrl::MouseCtrl(MObject* parent, UINT id, const RECT& rect, int visible)
-    : MPanel(parent, id, rect, visible) {
+    : PickerEntries(parent, id, rect, visible, PressRule::kInsideControl) {
     m_imageCount = 4;
 }
 
 int MouseCtrl::AddItem(const wchar_t* text, int keyValue, int side, POINT pointA, POINT pointB) {
-    int index = 0;
-    {
-        Entry entry;
-        entry.text = text != nullptr ? text : L"";
-        entry.keyValue = keyValue;
-        entry.side = side;
-        entry.a = pointA;
-        entry.b = pointB;
-        m_entries.push_back(entry);
-        index = static_cast<int>(m_entries.size()) - 1;
-        Layout();
-    }
-    UpdateControl(TRUE);
-    return index;
-}
-
-int MouseCtrl::DeleteAllItems() {
-    m_entries.clear();
-    m_selected = -1;
-    m_hover = -1;
-    UpdateControl(TRUE);
-    return 1;
-}
-
-void MouseCtrl::SetSelectItem(int index) {
-    if (index == m_selected) {
-        return;
-    }
-    m_selected = index;
-    UpdateControl(TRUE);
-}
-
-int MouseCtrl::GetSelectItem() const {
-    return m_selected;
-}
-
-int MouseCtrl::GetItemCount() const {
-    return static_cast<int>(m_entries.size());
+    MouseCallout entry;
+    entry.text = text != nullptr ? text : L"";
+    entry.keyValue = keyValue;
+    entry.side = side;
+    entry.a = pointA;
+    entry.b = pointB;
+    m_entries.push_back(entry);
+    return EntryAdded();
 }
 
 std::wstring MouseCtrl::GetItemText(int index) const {
-    return FieldAt(m_entries, index, &Entry::text, std::wstring());
+    return FieldAt(m_entries, index, &MouseCallout::text, std::wstring());
 }
 
 void MouseCtrl::SetItemText(int index, const wchar_t* text) {
-    if (!ReplaceText(m_entries, index, &Entry::text, text)) {
+    if (!ReplaceText(m_entries, index, &MouseCallout::text, text)) {
         return;
     }
     UpdateControl(TRUE);
 }
 
 int MouseCtrl::SetItemKeyDesc(int keyValue, const wchar_t* text) {
-    DescribeKey(m_entries, keyValue, &Entry::text, text);
+    DescribeKey(m_entries, keyValue, &MouseCallout::text, text);
     UpdateControl(TRUE);
     return 1;
-}
-
-int MouseCtrl::GetItemKeyValue(int index) const {
-    return FieldAt(m_entries, index, &Entry::keyValue, 0);
-}
-
-void MouseCtrl::SetScaleValue(float scale) {
-    m_scale = scale;
-    Layout();
-    UpdateControl(TRUE);
-}
-
-CRect MouseCtrl::GetItemRect(int index) const {
-    return FieldAt(m_entries, index, &Entry::label, CRect());
 }
 
 void MouseCtrl::SetLabelWidth(int width) {
@@ -364,68 +296,19 @@ void MouseCtrl::Layout() {
     // Computed in pixels times the scale and cut to whole pixels at the end.
     const float s = m_scale;
     const auto cut = [](float value) { return static_cast<int>(value); };
-    for (Entry& entry : m_entries) {
+    for (MouseCallout& entry : m_entries) {
         const float ax = entry.a.x * s;
         const float ay = entry.a.y * s;
         const float bx = entry.b.x * s;
         const float by = entry.b.y * s;
         if (entry.side == 1) {
-            entry.label = CRect(cut(bx + s), cut(by - kLabelHalfHeight * s),
-                                cut(bx + (m_labelWidth + 1) * s), cut(by + kLabelHalfHeight * s));
+            entry.rect = CRect(cut(bx + s), cut(by - kLabelHalfHeight * s),
+                               cut(bx + (m_labelWidth + 1) * s), cut(by + kLabelHalfHeight * s));
         } else {
-            entry.label = CRect(cut(ax - (m_labelWidth + 1) * s), cut(ay - kLabelHalfHeight * s),
-                                cut(ax - s), cut(ay + kLabelHalfHeight * s));
+            entry.rect = CRect(cut(ax - (m_labelWidth + 1) * s), cut(ay - kLabelHalfHeight * s),
+                               cut(ax - s), cut(ay + kLabelHalfHeight * s));
         }
     }
-}
-
-int MouseCtrl::EntryAt(POINT point) const {
-    return NextHover(
-        m_entries, [](const Entry& e) { return e.label; }, m_hover, m_rect, point);
-}
-
-BOOL MouseCtrl::OnControlMouseMove(UINT, POINT point) {
-    if (!m_enabled) {
-        return FALSE;
-    }
-    const int hover = EntryAt(point);
-    if (hover != m_hover) {
-        m_hover = hover;
-        UpdateControl(TRUE);
-    }
-    return hover >= 0;
-}
-
-BOOL MouseCtrl::OnControlLButtonDown(UINT, POINT point) {
-    if (!m_enabled) {
-        return TRUE;
-    }
-    if (SelectHoveredInside(m_rect, point, m_selected, m_hover)) {
-        // Between labels the hover is -1: that is what the owner hears.
-        SendMessageW(kNotifyPressed, static_cast<WPARAM>(m_hover), 0);
-    }
-    UpdateControl(TRUE);
-    return TRUE;
-}
-
-BOOL MouseCtrl::OnControlLButtonUp(UINT, POINT point) {
-    if (!m_enabled) {
-        return FALSE;
-    }
-    if (SelectOnRelease(m_rect, point, m_selected, m_hover)) {
-        SendMessageW(kNotifyClicked, static_cast<WPARAM>(m_hover), 0);
-    }
-    UpdateControl(TRUE);
-    return TRUE;
-}
-
-void MouseCtrl::SetControlRect(const CRect& rect) {
-    MPanel::SetControlRect(rect);
-    Layout();
-}
-
-void MouseCtrl::DrawControl(HDC hdc, const RECT&) {
-    CachedDrawing::Draw(*this, hdc, [this](HDC cache) { Paint(cache); });
 }
 
 void MouseCtrl::Paint(HDC cache) {
@@ -441,8 +324,8 @@ void MouseCtrl::Paint(HDC cache) {
 
     Layout();
     for (size_t i = 0; i < m_entries.size(); ++i) {
-        const Entry& entry = m_entries[i];
-        const bool lit = static_cast<int>(i) == m_hover || static_cast<int>(i) == m_selected;
+        const MouseCallout& entry = m_entries[i];
+        const bool lit = IsLit(i);
         Gdiplus::Pen* pen = lit ? &active : &normal;
         const Gdiplus::PointF a(entry.a.x * s, entry.a.y * s);
         const Gdiplus::PointF b(entry.b.x * s, entry.b.y * s);
@@ -452,11 +335,11 @@ void MouseCtrl::Paint(HDC cache) {
         graphics.DrawEllipse(pen, dot.X, dot.Y, 6 * s, 6 * s);
         if (m_image != nullptr && m_imageWidth > 0) {
             const int frame = lit && m_imageCount > 1 ? 1 : 0;
-            MRender::DrawImageFrame(&graphics, m_image, entry.label, frame * m_imageWidth, 0,
+            MRender::DrawImageFrame(&graphics, m_image, entry.rect, frame * m_imageWidth, 0,
                                     m_imageWidth, m_imageHeight, kLabelCorner);
         }
         if (font != nullptr && !entry.text.empty()) {
-            const CRect& box = entry.label;
+            const CRect& box = entry.rect;
             graphics.DrawString(entry.text.c_str(), -1, font,
                                 Gdiplus::RectF(static_cast<Gdiplus::REAL>(box.left),
                                                static_cast<Gdiplus::REAL>(box.top),
@@ -468,76 +351,32 @@ void MouseCtrl::Paint(HDC cache) {
 }
 
 MouseKeyCtrl::MouseKeyCtrl(MObject* parent, UINT id, const RECT& rect, int visible)
-    : MPanel(parent, id, rect, visible) {}
+    : PickerEntries(parent, id, rect, visible, PressRule::kInsideControl) {}
 
 int MouseKeyCtrl::AddItem(const wchar_t* name, const wchar_t* description, int keyValue) {
-    int index = 0;
-    {
-        Entry entry;
-        entry.name = name != nullptr ? name : L"";
-        entry.description = description != nullptr ? description : L"";
-        entry.keyValue = keyValue;
-        m_entries.push_back(entry);
-        index = static_cast<int>(m_entries.size()) - 1;
-        Layout();
-    }
-    UpdateControl(TRUE);
-    return index;
-}
-
-int MouseKeyCtrl::DeleteAllItems() {
-    m_entries.clear();
-    m_selected = -1;
-    m_hover = -1;
-    UpdateControl(TRUE);
-    return 1;
-}
-
-void MouseKeyCtrl::SetSelectItem(int index) {
-    if (index == m_selected) {
-        return;
-    }
-    m_selected = index;
-    UpdateControl(TRUE);
-}
-
-int MouseKeyCtrl::GetSelectItem() const {
-    return m_selected;
-}
-
-int MouseKeyCtrl::GetItemCount() const {
-    return static_cast<int>(m_entries.size());
-}
-
-int MouseKeyCtrl::GetItemKeyValue(int index) const {
-    return FieldAt(m_entries, index, &Entry::keyValue, 0);
+    MouseKeyRow entry;
+    entry.name = name != nullptr ? name : L"";
+    entry.description = description != nullptr ? description : L"";
+    entry.keyValue = keyValue;
+    m_entries.push_back(entry);
+    return EntryAdded();
 }
 
 std::wstring MouseKeyCtrl::GetItemKeyName(int index) const {
-    return FieldAt(m_entries, index, &Entry::name, std::wstring());
+    return FieldAt(m_entries, index, &MouseKeyRow::name, std::wstring());
 }
 
 void MouseKeyCtrl::SetItemText(int index, const wchar_t* name) {
-    if (!ReplaceText(m_entries, index, &Entry::name, name)) {
+    if (!ReplaceText(m_entries, index, &MouseKeyRow::name, name)) {
         return;
     }
     UpdateControl(TRUE);
 }
 
 int MouseKeyCtrl::SetItemKeyDesc(int keyValue, const wchar_t* description) {
-    DescribeKey(m_entries, keyValue, &Entry::description, description);
+    DescribeKey(m_entries, keyValue, &MouseKeyRow::description, description);
     UpdateControl(TRUE);
     return 1;
-}
-
-void MouseKeyCtrl::SetScaleValue(float scale) {
-    m_scale = scale;
-    Layout();
-    UpdateControl(TRUE);
-}
-
-CRect MouseKeyCtrl::GetItemRect(int index) const {
-    return FieldAt(m_entries, index, &Entry::row, CRect());
 }
 
 void MouseKeyCtrl::Layout() {
@@ -546,34 +385,24 @@ void MouseKeyCtrl::Layout() {
     const int pitch = static_cast<int>(height + kRowGap);
     const int width = m_rect.Width();
     int top = 0;
-    for (Entry& entry : m_entries) {
-        entry.row = CRect(0, top, width, top + static_cast<int>(height));
+    for (MouseKeyRow& entry : m_entries) {
+        entry.rect = CRect(0, top, width, top + static_cast<int>(height));
         top += pitch;
     }
 }
 
-int MouseKeyCtrl::EntryAt(POINT point) const {
-    return NextHover(
-        m_entries, [](const Entry& e) { return e.row; }, m_hover, m_rect, point);
-}
-
-BOOL MouseKeyCtrl::OnControlMouseMove(UINT, POINT point) {
+BOOL MouseKeyCtrl::OnControlMouseMove(UINT flags, POINT point) {
     if (!m_enabled) {
         return FALSE;
     }
-    const int hover = EntryAt(point);
-    if (hover != m_hover) {
-        m_hover = hover;
-        UpdateControl(TRUE);
-    }
+    PickerEntries::OnControlMouseMove(flags, point);
+    const int hover = m_hover;
     if (hover >= 0) {
-        std::wstring description;
-        CRect row;
-        description = m_entries[static_cast<size_t>(hover)].description;
-        row = m_entries[static_cast<size_t>(hover)].row;
         if (hover != m_tooltipShown) {
+            const MouseKeyRow& entry = m_entries[static_cast<size_t>(hover)];
+            CRect row = entry.rect;
             row.OffsetRect(m_rect.left, m_rect.top);
-            SetTooltip(description.c_str(), row);
+            SetTooltip(entry.description.c_str(), row);
             m_tooltipShown = hover;
         }
     } else if (m_manager != nullptr && m_tooltipShown >= 0) {
@@ -582,37 +411,6 @@ BOOL MouseKeyCtrl::OnControlMouseMove(UINT, POINT point) {
         m_tooltipShown = -1;
     }
     return hover >= 0;
-}
-
-BOOL MouseKeyCtrl::OnControlLButtonDown(UINT, POINT point) {
-    if (!m_enabled) {
-        return TRUE;
-    }
-    if (SelectHoveredInside(m_rect, point, m_selected, m_hover)) {
-        SendMessageW(kNotifyPressed, static_cast<WPARAM>(m_hover), 0);
-    }
-    UpdateControl(TRUE);
-    return TRUE;
-}
-
-BOOL MouseKeyCtrl::OnControlLButtonUp(UINT, POINT point) {
-    if (!m_enabled) {
-        return FALSE;
-    }
-    if (SelectOnRelease(m_rect, point, m_selected, m_hover)) {
-        SendMessageW(kNotifyClicked, static_cast<WPARAM>(m_hover), 0);
-    }
-    UpdateControl(TRUE);
-    return TRUE;
-}
-
-void MouseKeyCtrl::SetControlRect(const CRect& rect) {
-    MPanel::SetControlRect(rect);
-    Layout();
-}
-
-void MouseKeyCtrl::DrawControl(HDC hdc, const RECT&) {
-    CachedDrawing::Draw(*this, hdc, [this](HDC cache) { Paint(cache); });
 }
 
 void MouseKeyCtrl::Paint(HDC cache) {
@@ -625,18 +423,18 @@ void MouseKeyCtrl::Paint(HDC cache) {
 
     Layout();
     for (size_t i = 0; i < m_entries.size(); ++i) {
-        const Entry& entry = m_entries[i];
-        const bool lit = static_cast<int>(i) == m_hover || static_cast<int>(i) == m_selected;
+        const MouseKeyRow& entry = m_entries[i];
+        const bool lit = IsLit(i);
         {
             Gdiplus::Graphics graphics(cache);
-            graphics.FillRectangle(lit ? &active : &normal, entry.row.left, entry.row.top,
-                                   entry.row.Width(), entry.row.Height());
+            graphics.FillRectangle(lit ? &active : &normal, entry.rect.left, entry.rect.top,
+                                   entry.rect.Width(), entry.rect.Height());
         }
         const ColorRef colour = lit ? kRowActiveText : text;
-        const CRect nameBox(static_cast<int>(10 * s), entry.row.top, static_cast<int>(80 * s),
-                            entry.row.bottom);
-        const CRect descriptionBox(static_cast<int>(80 * s), entry.row.top, entry.row.right,
-                                   entry.row.bottom);
+        const CRect nameBox(static_cast<int>(10 * s), entry.rect.top, static_cast<int>(80 * s),
+                            entry.rect.bottom);
+        const CRect descriptionBox(static_cast<int>(80 * s), entry.rect.top, entry.rect.right,
+                                   entry.rect.bottom);
         MRender::DrawTextW(cache, nameBox, entry.name.c_str(), colour, font, format);
         MRender::DrawTextW(cache, descriptionBox, entry.description.c_str(), colour, font, format);
     }

@@ -482,6 +482,4 @@ void MenuWnd::OnItemHovered(const MenuItem& item) {
     }
 }
 
-ORVO_REGISTER_CONTROL(MenuItem);
-
 }  // namespace Orvo

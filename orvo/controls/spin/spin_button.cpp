@@ -11,9 +11,6 @@
 
 namespace Orvo {
 
-ORVO_REGISTER_CONTROL(MSpinButton);
-ORVO_REGISTER_CONTROL(CSpinButton);
-
 namespace {
 
 // The number's field: light, so the spinner's near-black figures read on it.

@@ -11,9 +11,6 @@
 
 namespace Orvo {
 
-ORVO_REGISTER_CONTROL(MTabCtrl);
-ORVO_REGISTER_CONTROL(CTabCtrl1);
-
 namespace {
 
 constexpr int kDefaultIconFrames = 3;

@@ -15,7 +15,7 @@ namespace Orvo {
 class ORVO_API CArea : public MControl {
 public:
     CArea(MObject* parent, UINT id, const RECT& rect, int visible, int enabled);
-    ORVO_DECLARE_CONTROL(CArea, MControl)
+    ORVO_DECLARE_CONTROL(CArea)
 
     // Transparency percentages at the start and the end (0 opaque, 100 invisible).
     void SetTransparent(int start, int end, ColorRef colour);
@@ -43,7 +43,7 @@ private:
 class ORVO_API CRoundArea : public MControl {
 public:
     CRoundArea(MObject* parent, UINT id, const RECT& rect, int visible, int enabled);
-    ORVO_DECLARE_CONTROL(CRoundArea, MControl)
+    ORVO_DECLARE_CONTROL(CRoundArea)
 
     void SetColor(Argb colour);
     Argb GetColor() const { return m_colour; }

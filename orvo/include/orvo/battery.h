@@ -37,7 +37,7 @@ class ORVO_API BatteryCtrl : public MControlFont {
 public:
     BatteryCtrl(MObject* parent, UINT id, const RECT& rect, int visible, int enabled);
     ~BatteryCtrl() override;
-    ORVO_DECLARE_CONTROL(BatteryCtrl, MControlFont)
+    ORVO_DECLARE_CONTROL(BatteryCtrl)
 
     // Any thread: stores level (percent) and charging (1 = charging) and asks for a repaint
     // when either changed.
@@ -79,7 +79,7 @@ class ORVO_API CDeviceState : public MControlFont {
 public:
     CDeviceState(MObject* parent, UINT id, const RECT& rect, const wchar_t* title, int visible,
                  int enabled);
-    ORVO_DECLARE_CONTROL(CDeviceState, MControlFont)
+    ORVO_DECLARE_CONTROL(CDeviceState)
 
     void SetControlTitle(const wchar_t* text) override;
     void DrawControl(HDC hdc, const RECT& rect) override;
@@ -91,7 +91,7 @@ class ORVO_API CDeviceCtrl : public MControlFont {
 public:
     CDeviceCtrl(MObject* parent, UINT id, const RECT& rect, int visible, int enabled);
     ~CDeviceCtrl() override;
-    ORVO_DECLARE_CONTROL(CDeviceCtrl, MControlFont)
+    ORVO_DECLARE_CONTROL(CDeviceCtrl)
 
     // The picture from the path as given (not the skin folder); frame width = width / count.
     int SetImage(const wchar_t* path, int count) override;

@@ -10,6 +10,7 @@
 #include "orvo/colour.h"
 #include "orvo/control_factory.h"
 #include "orvo/control_font.h"
+#include "orvo/inline_edit.h"
 #include "orvo/orvo_api.h"
 #include "orvo/window.h"
 
@@ -76,7 +77,7 @@ class ORVO_API MButton : public PushButtonBase {
 public:
     MButton(MObject* parent, UINT id, const RECT& rect, const wchar_t* title, int visible,
             int enabled);
-    ORVO_DECLARE_CONTROL(MButton, MControlFont)
+    ORVO_DECLARE_CONTROL(MButton)
 
     // An icon strip from the skin folder (frame width = width / count); kept for subclasses.
     int SetIconImage(const wchar_t* fileName, int count = 4);
@@ -106,7 +107,7 @@ protected:
 class ORVO_API CImageButton : public MButton {
 public:
     using MButton::MButton;
-    ORVO_DECLARE_CONTROL(CImageButton, MButton)
+    ORVO_DECLARE_CONTROL(CImageButton)
 
     // 1: the bubble at the right edge, 2: at the left edge; other values: no bubble.
     void SetAlrBladderMode(int mode) { m_bubbleMode = mode; }
@@ -123,7 +124,7 @@ class ORVO_API LongPressButton : public MButton {
 public:
     LongPressButton(MObject* parent, UINT id, const RECT& rect, const wchar_t* title, int visible,
                     int enabled);
-    ORVO_DECLARE_CONTROL(LongPressButton, MButton)
+    ORVO_DECLARE_CONTROL(LongPressButton)
 
     static constexpr ULONGLONG kRepeatMs = 300;
     BOOL OnControlLButtonDown(UINT flags, POINT point) override;
@@ -140,7 +141,7 @@ private:
 class ORVO_API MButton2 : public MButton, public CheckGroupMember {
 public:
     MButton2(MObject* parent, UINT id, const RECT& rect, int visible, int enabled);
-    ORVO_DECLARE_CONTROL(MButton2, MButton)
+    ORVO_DECLARE_CONTROL(MButton2)
 
     int GetCheck() const { return m_check; }
     int SetCheck(int check);
@@ -164,7 +165,7 @@ protected:
 class ORVO_API MButton3 : public MButton {
 public:
     MButton3(MObject* parent, UINT id, const RECT& rect, int visible, int enabled);
-    ORVO_DECLARE_CONTROL(MButton3, MButton)
+    ORVO_DECLARE_CONTROL(MButton3)
 
     int GetCheck() const { return m_check; }
     // Only while enabled and when it changes.
@@ -183,7 +184,7 @@ class ORVO_API CTextButton : public PushButtonBase {
 public:
     CTextButton(MObject* parent, UINT id, const RECT& rect, const wchar_t* title, int visible,
                 int enabled);
-    ORVO_DECLARE_CONTROL(CTextButton, MControlFont)
+    ORVO_DECLARE_CONTROL(CTextButton)
 
     void SetTextButtonColor(Argb normal, Argb hover, Argb pressed, Argb disabled);
     Argb GetStateColor(int state) const { return m_colors[state & 3]; }
@@ -200,7 +201,7 @@ class ORVO_API CIconButton : public PushButtonBase {
 public:
     CIconButton(MObject* parent, UINT id, const RECT& rect, const wchar_t* title, int visible,
                 int enabled);
-    ORVO_DECLARE_CONTROL(CIconButton, MControlFont)
+    ORVO_DECLARE_CONTROL(CIconButton)
 
     // With count > 1 the icon frame follows the state, else frame 0 is always shown.
     int SetIconImage(const wchar_t* fileName, int count);
@@ -226,7 +227,7 @@ class ORVO_API CTimerButton : public PushButtonBase {
 public:
     CTimerButton(MObject* parent, UINT id, const RECT& rect, const wchar_t* title, int visible,
                  int enabled);
-    ORVO_DECLARE_CONTROL(CTimerButton, MControlFont)
+    ORVO_DECLARE_CONTROL(CTimerButton)
 
     static constexpr ULONGLONG kCountdownMs = 10000;
     // Starts (enabled only) or stops the countdown.
@@ -250,7 +251,7 @@ class ORVO_API CHelpButton : public PushButtonBase {
 public:
     CHelpButton(MObject* parent, UINT id, const RECT& rect, const wchar_t* title, int visible,
                 int enabled);
-    ORVO_DECLARE_CONTROL(CHelpButton, MControlFont)
+    ORVO_DECLARE_CONTROL(CHelpButton)
 
     BOOL OnControlMouseMove(UINT flags, POINT point) override;
 
@@ -266,7 +267,7 @@ class ORVO_API UpgradeButton : public MButton {
 public:
     UpgradeButton(MObject* parent, UINT id, const RECT& rect, const wchar_t* title, int visible,
                   int enabled);
-    ORVO_DECLARE_CONTROL(UpgradeButton, MControlFont)
+    ORVO_DECLARE_CONTROL(UpgradeButton)
 
     void SetUpgradeStatus(int status);
     int GetUpgradeStatus() const { return m_status; }
@@ -280,7 +281,7 @@ class ORVO_API DownloadButton : public MButton {
 public:
     DownloadButton(MObject* parent, UINT id, const RECT& rect, const wchar_t* title, int visible,
                    int enabled);
-    ORVO_DECLARE_CONTROL(DownloadButton, MControlFont)
+    ORVO_DECLARE_CONTROL(DownloadButton)
 
     // 0 shows the button; 1..100 the progress.
     void SetDownloadProcess(int percent);
@@ -338,7 +339,7 @@ class ORVO_API CCheckButton : public CheckButtonBase {
 public:
     CCheckButton(MObject* parent, UINT id, const RECT& rect, const wchar_t* title, int visible,
                  int enabled);
-    ORVO_DECLARE_CONTROL(CCheckButton, MControlFont)
+    ORVO_DECLARE_CONTROL(CCheckButton)
 };
 
 // The radio-like check buttons share their group handling.
@@ -362,7 +363,7 @@ protected:
 class ORVO_API CRadioButton : public RadioButtonBase {
 public:
     using RadioButtonBase::RadioButtonBase;
-    ORVO_DECLARE_CONTROL(CRadioButton, MControlFont)
+    ORVO_DECLARE_CONTROL(CRadioButton)
 };
 
 // Radio-like with a four-frame image (normal, hot, pressed, disabled).
@@ -370,7 +371,7 @@ class ORVO_API CSelectButton : public RadioButtonBase {
 public:
     CSelectButton(MObject* parent, UINT id, const RECT& rect, const wchar_t* title, int visible,
                   int enabled);
-    ORVO_DECLARE_CONTROL(CSelectButton, MControlFont)
+    ORVO_DECLARE_CONTROL(CSelectButton)
 };
 
 // A check-like text: its colours say whether it is hovered or checked.
@@ -378,7 +379,7 @@ class ORVO_API TextCheckButton : public CheckButtonBase {
 public:
     TextCheckButton(MObject* parent, UINT id, const RECT& rect, const wchar_t* title, int visible,
                     int enabled);
-    ORVO_DECLARE_CONTROL(TextCheckButton, MControlFont)
+    ORVO_DECLARE_CONTROL(TextCheckButton)
 
     // Normal, hover and checked, disabled.
     void SetTextButtonColor(Argb normal, Argb hover, Argb checked, Argb disabled);
@@ -395,7 +396,7 @@ private:
 class ORVO_API CColorButton : public PushButtonBase, public CheckGroupMember {
 public:
     CColorButton(MObject* parent, UINT id, const RECT& rect, int visible, int enabled);
-    ORVO_DECLARE_CONTROL(CColorButton, MControlFont)
+    ORVO_DECLARE_CONTROL(CColorButton)
 
     void SetColor(ColorRef colour);
     ColorRef GetColor() const { return m_color; }
@@ -422,10 +423,9 @@ class ColorButtonEx;
 
 // The number editor of a ColorButtonEx: a superclassed native edit box with the card's dark
 // background; Enter or losing the focus closes it and keeps the text.
-class ORVO_API ValueEditWnd : public MWindow {
+class ValueEditWnd : public NativeEdit {
 public:
     explicit ValueEditWnd(ColorButtonEx* owner) : m_owner(owner) {}
-    ~ValueEditWnd() override;
     const wchar_t* GetWindowClassName() const override { return L"OrvoValueEdit"; }
     const wchar_t* GetSuperClassName() const override { return L"EDIT"; }
     LRESULT OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
@@ -433,8 +433,7 @@ public:
     static constexpr ColorRef kBackColor = ColorRef(0x6D553F);
 
 private:
-    ColorButtonEx* m_owner;    // not owned: the card that made the editor
-    HBRUSH m_brush = nullptr;  // owned
+    ColorButtonEx* m_owner;  // not owned: the card that made the editor
 };
 
 // A colour card (ARGB) with a number as its title, in a group; the number can be edited in
@@ -444,7 +443,7 @@ public:
     ColorButtonEx(MObject* parent, UINT id, const RECT& rect, const wchar_t* title, int visible,
                   int enabled);
     ~ColorButtonEx() override;
-    ORVO_DECLARE_CONTROL(ColorButtonEx, MControlFont)
+    ORVO_DECLARE_CONTROL(ColorButtonEx)
 
     // Shows "%d" as the title, also in an open editor.
     void SetValue(int value);
@@ -488,7 +487,7 @@ private:
 class ORVO_API CSwitchButton : public PushButtonBase {
 public:
     CSwitchButton(MObject* parent, UINT id, const RECT& rect, int visible, int enabled);
-    ORVO_DECLARE_CONTROL(CSwitchButton, MControlFont)
+    ORVO_DECLARE_CONTROL(CSwitchButton)
 
     using MControlFont::SetImage;
     // Both from the skin folder; frame width = width / count. 1 when both loaded.

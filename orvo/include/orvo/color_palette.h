@@ -23,7 +23,7 @@ class MSpinButton;
 class ORVO_API CColorPalette : public MPanel {
 public:
     CColorPalette(MObject* parent, UINT id, const RECT& rect, int visible);
-    ORVO_DECLARE_CONTROL(CColorPalette, MPanel)
+    ORVO_DECLARE_CONTROL(CColorPalette)
 
     // No notification.
     void SetSelectColor(ColorRef colour);

@@ -18,7 +18,7 @@ class CColorButton;
 class ORVO_API CColorSelect : public MPanel {
 public:
     CColorSelect(MObject* parent, UINT id, const RECT& rect, int visible);
-    ORVO_DECLARE_CONTROL(CColorSelect, MPanel)
+    ORVO_DECLARE_CONTROL(CColorSelect)
 
     // Checks swatch `index` and selects its colour; an index out of range checks none.
     void SetColorIndex(int index);

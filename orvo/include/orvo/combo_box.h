@@ -42,7 +42,7 @@ public:
 
     MComboBox(MObject* parent, UINT id, const RECT& rect, int visible, int enabled);
     ~MComboBox() override;
-    ORVO_DECLARE_CONTROL(MComboBox, MControlFont)
+    ORVO_DECLARE_CONTROL(MComboBox)
 
     void DrawControl(HDC hdc, const RECT& rect) override;
     void SetControlEnabled(int enabled) override;
@@ -131,7 +131,7 @@ private:
 class ORVO_API MComboBox2 : public MComboBox, public CheckGroupMember {
 public:
     MComboBox2(MObject* parent, UINT id, const RECT& rect, int visible, int enabled);
-    ORVO_DECLARE_CONTROL(MComboBox2, MComboBox)
+    ORVO_DECLARE_CONTROL(MComboBox2)
 
     // A release inside checks it and unchecks the rest of its group.
     BOOL OnControlLButtonUp(UINT flags, POINT point) override;
@@ -160,7 +160,7 @@ private:
 class ORVO_API CColorCombo : public MControlFont {
 public:
     CColorCombo(MObject* parent, UINT id, const RECT& rect, int visible, int enabled);
-    ORVO_DECLARE_CONTROL(CColorCombo, MControlFont)
+    ORVO_DECLARE_CONTROL(CColorCombo)
 
     void DrawControl(HDC hdc, const RECT& rect) override;
     void SetControlEnabled(int enabled) override;

@@ -22,7 +22,7 @@ public:
     static constexpr int kWheelSteps = 6;
 
     CComboBoxList(MObject* parent, UINT id, const RECT& rect, int visible, int enabled);
-    ORVO_DECLARE_CONTROL(CComboBoxList, MPanel)
+    ORVO_DECLARE_CONTROL(CComboBoxList)
 
     void DrawControl(HDC hdc, const RECT& rect) override;
     BOOL OnControlMouseMove(UINT flags, POINT point) override;

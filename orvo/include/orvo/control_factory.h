@@ -29,105 +29,51 @@ enum class FactoryTable {
     kPanel,   // MPanel::CreateControl
 };
 
-// Whether the file of a factory class exists yet. A class is moved to kWritten in its row of
-// kFactoryClasses when its file registers it; the factory test fails for a registered class
-// still marked kNotYetWritten and for a kWritten class that is not registered.
-enum ClassState : bool { kNotYetWritten = false, kWritten = true };
-
 // The place of a class in a factory's table, or kNotListed when that factory refuses it.
 inline constexpr int kNotListed = -1;
 
-struct FactoryClass {
+struct ControlClass {
     const wchar_t* name;
-    ConstructorGroup group;
-    int dialogPlace;  // in PaintManager::CreateControl's table
-    int panelPlace;   // in MPanel::CreateControl's table
-    ClassState state;
+    const wchar_t* baseName;  // what BaseObjectClassName reports
+    ConstructorGroup group;   // kNone: no factory makes it
+    int dialogPlace;          // in PaintManager::CreateControl's table
+    int panelPlace;           // in MPanel::CreateControl's table
 };
 
-// Every class the factories can create: the one table of class names.
-inline constexpr FactoryClass kFactoryClasses[] = {
-    {L"MButton", ConstructorGroup::kTextBothFlags, 11, 11, kWritten},
-    {L"CImageButton", ConstructorGroup::kTextBothFlags, 12, 12, kWritten},
-    {L"CTextButton", ConstructorGroup::kTextBothFlags, 13, 13, kWritten},
-    {L"CCheckButton", ConstructorGroup::kTextBothFlags, 14, 14, kWritten},
-    {L"CRadioButton", ConstructorGroup::kTextBothFlags, 15, 15, kWritten},
-    {L"CSelectButton", ConstructorGroup::kTextBothFlags, 16, 16, kWritten},
-    {L"CIconButton", ConstructorGroup::kTextBothFlags, 21, 21, kWritten},
-    {L"CTimerButton", ConstructorGroup::kTextBothFlags, 22, 22, kWritten},
-    {L"CHelpButton", ConstructorGroup::kTextBothFlags, 23, 23, kWritten},
-    {L"MEdit", ConstructorGroup::kTextBothFlags, 24, 24, kWritten},
-    {L"MRichEdit", ConstructorGroup::kTextBothFlags, 25, 25, kWritten},
-    {L"MEditEx", ConstructorGroup::kTextBothFlags, 26, 26, kWritten},
-    {L"MenuItem", ConstructorGroup::kTextEnabledForced, 37, 35, kWritten},
-    {L"TextCheckButton", ConstructorGroup::kTextEnabledForced, 38, kNotListed, kWritten},
-    {L"UpgradeButton", ConstructorGroup::kTextEnabledForced, kNotListed, 37, kWritten},
-    {L"DownloadButton", ConstructorGroup::kTextEnabledForced, kNotListed, 38, kWritten},
-    {L"LongPressButton", ConstructorGroup::kTextEnabledForced, kNotListed, 42, kWritten},
-    {L"ColorButtonEx", ConstructorGroup::kTextEnabledForced, kNotListed, 45, kWritten},
-    {L"CDeviceState", ConstructorGroup::kTextEnabledForced, 39, kNotListed, kWritten},
-    {L"MPicture", ConstructorGroup::kBothFlags, 2, 2, kWritten},
-    {L"CPhotoFrame", ConstructorGroup::kBothFlags, 3, 3, kWritten},
-    {L"CSliderPicture", ConstructorGroup::kBothFlags, 4, 4, kWritten},
-    {L"CGifPicture", ConstructorGroup::kBothFlags, 5, 5, kWritten},
-    {L"MProgress", ConstructorGroup::kBothFlags, 6, 6, kWritten},
-    {L"MSlider", ConstructorGroup::kBothFlags, 7, 7, kWritten},
-    {L"LightSlider", ConstructorGroup::kBothFlags, 8, 8, kWritten},
-    {L"DPISlider", ConstructorGroup::kBothFlags, 9, 9, kWritten},
-    {L"MLevelCtrl", ConstructorGroup::kBothFlags, 10, 10, kWritten},
-    {L"CColorButton", ConstructorGroup::kBothFlags, 17, 17, kWritten},
-    {L"MSpinButton", ConstructorGroup::kBothFlags, 18, 18, kWritten},
-    {L"CSpinButton", ConstructorGroup::kBothFlags, 19, 19, kWritten},
-    {L"CSwitchButton", ConstructorGroup::kBothFlags, 20, 20, kWritten},
-    {L"MComboBox", ConstructorGroup::kBothFlags, 27, 27, kWritten},
-    {L"MTabCtrl", ConstructorGroup::kBothFlags, 28, 28, kWritten},
-    {L"CArea", ConstructorGroup::kEnabledForced, 0, 0, kWritten},
-    {L"CRoundArea", ConstructorGroup::kEnabledForced, 43, 55, kWritten},
-    {L"CirclePalette", ConstructorGroup::kEnabledForced, 35, 34, kWritten},
-    {L"CComboBoxList", ConstructorGroup::kEnabledForced, 36, kNotListed, kWritten},
-    {L"BatteryCtrl", ConstructorGroup::kEnabledForced, 40, kNotListed, kWritten},
-    {L"CDeviceList", ConstructorGroup::kEnabledForced, 41, 52, kWritten},
-    {L"CTabCtrl1", ConstructorGroup::kEnabledForced, 42, kNotListed, kWritten},
-    {L"DPIControl", ConstructorGroup::kEnabledForced, kNotListed, 41, kWritten},
-    {L"MComboBox2", ConstructorGroup::kEnabledForced, kNotListed, 46, kWritten},
-    {L"MButton2", ConstructorGroup::kEnabledForced, kNotListed, 47, kWritten},
-    {L"MButton3", ConstructorGroup::kEnabledForced, kNotListed, 48, kWritten},
-    {L"KeyFuncType", ConstructorGroup::kEnabledForced, kNotListed, 54, kWritten},
-    {L"KeyFuncValue", ConstructorGroup::kEnabledForced, kNotListed, 56, kWritten},
-    {L"MTabLayout", ConstructorGroup::kVisibleOnly, 29, 29, kWritten},
-    {L"MListBox", ConstructorGroup::kVisibleOnly, 30, 30, kWritten},
-    {L"DListBox", ConstructorGroup::kVisibleOnly, 31, 36, kWritten},
-    {L"MPalette", ConstructorGroup::kVisibleOnly, 32, 31, kWritten},
-    {L"CColorPalette", ConstructorGroup::kVisibleOnly, 33, 32, kWritten},
-    {L"CColorSelect", ConstructorGroup::kVisibleOnly, 34, 33, kWritten},
-    {L"MacroList", ConstructorGroup::kVisibleOnly, kNotListed, 39, kWritten},
-    {L"CRecordList", ConstructorGroup::kVisibleOnly, kNotListed, 40, kWritten},
-    {L"MouseKeyCtrl", ConstructorGroup::kVisibleOnly, kNotListed, 43, kWritten},
-    {L"MouseCtrl", ConstructorGroup::kVisibleOnly, kNotListed, 44, kWritten},
-    {L"PaletteBar", ConstructorGroup::kVisibleOnly, kNotListed, 49, kWritten},
-    {L"NumberEdit", ConstructorGroup::kVisibleOnly, kNotListed, 50, kWritten},
-    {L"NumberEdit2", ConstructorGroup::kVisibleOnly, kNotListed, 51, kWritten},
-    {L"ReporteCtrl", ConstructorGroup::kVisibleOnly, kNotListed, 53, kWritten},
-    {L"MText", ConstructorGroup::kStaticText, 1, 1, kWritten},
+#define ORVO_WIDEN_IMPL(text) L##text
+#define ORVO_WIDEN(text) ORVO_WIDEN_IMPL(text)
+
+// Every control class that reports its name, from "orvo/control_classes.inc": the one table
+// of class names.
+inline constexpr ControlClass kControlClasses[] = {
+#define ORVO_CONTROL_CLASS(Name, Base, Group, DialogPlace, PanelPlace) \
+    {ORVO_WIDEN(#Name), ORVO_WIDEN(#Base), ConstructorGroup::Group, DialogPlace, PanelPlace},
+#include "orvo/control_classes.inc"
+#undef ORVO_CONTROL_CLASS
 };
+
+// The row of a class name; null for other names.
+constexpr const ControlClass* FindControlClass(std::wstring_view name) {
+    for (const ControlClass& entry : kControlClasses) {
+        if (name == entry.name) {
+            return &entry;
+        }
+    }
+    return nullptr;
+}
 
 // The constructor group of a factory class name; kNone for other names.
 constexpr ConstructorGroup GroupOf(std::wstring_view name) {
-    for (const FactoryClass& entry : kFactoryClasses) {
-        if (name == entry.name) {
-            return entry.group;
-        }
-    }
-    return ConstructorGroup::kNone;
+    const ControlClass* entry = FindControlClass(name);
+    return entry != nullptr ? entry->group : ConstructorGroup::kNone;
 }
 
 // Makes a control; the text is never null.
 using ControlCreator = MControl* (*)(MObject* parent, UINT id, const RECT& rect,
                                      const wchar_t* text, int visible, int enabled);
 
-// Creating controls by class name. The tables fix which names each factory accepts and in
-// which order; a class becomes creatable when its file registers it with
-// ORVO_REGISTER_CONTROL.
+// Creating controls by class name. The table fixes which names each factory accepts and in
+// which order; every factory class of the table is registered when the library loads.
 class ORVO_API ControlFactory {
 public:
     // The names a factory accepts, in table order.
@@ -136,7 +82,7 @@ public:
     static bool IsListed(FactoryTable table, const wchar_t* className);
     // Adds a creator; false when the name is not a factory class or already has one.
     static bool Register(const wchar_t* className, ControlCreator creator);
-    // Removes a creator (for tests that stand in for a class not written yet).
+    // Removes a creator (for tests that stand in for a class).
     static void Unregister(const wchar_t* className);
     static bool IsRegistered(const wchar_t* className);
     // A new, unattached control; null for an empty, unlisted or unregistered name.
@@ -165,30 +111,20 @@ MControl* CreateControlOf(MObject* parent, UINT id, const RECT& rect, const wcha
     }
 }
 
-struct ORVO_API ControlRegistration {
-    ControlRegistration(const wchar_t* className, ControlCreator creator);
-};
-
 }  // namespace Orvo
 
-#define ORVO_WIDEN_IMPL(text) L##text
-#define ORVO_WIDEN(text) ORVO_WIDEN_IMPL(text)
-
-// Makes ClassName creatable by its name; put it in the class's .cpp at namespace scope.
-// The constructor's arguments follow the class's group in kFactoryClasses.
-#define ORVO_REGISTER_CONTROL(ClassName)                                           \
-    static const ::Orvo::ControlRegistration kOrvoControlRegistration_##ClassName( \
-        ORVO_WIDEN(#ClassName),                                                    \
-        &::Orvo::CreateControlOf<ClassName, ::Orvo::GroupOf(ORVO_WIDEN(#ClassName))>)
-
-// Declares the class-name overrides of a control class: its name and its parent's.
-#define ORVO_DECLARE_CONTROL(ClassName, BaseName)         \
-    const wchar_t* GetClassNameW() const override {       \
-        return ORVO_WIDEN(#ClassName);                    \
-    }                                                     \
-    const wchar_t* GetObjectClass() const override {      \
-        return ORVO_WIDEN(#ClassName);                    \
-    }                                                     \
-    const wchar_t* BaseObjectClassName() const override { \
-        return ORVO_WIDEN(#BaseName);                     \
+// Declares the class-name overrides of a control class: its name and the base its row in
+// "orvo/control_classes.inc" gives (a class without a row does not compile).
+#define ORVO_DECLARE_CONTROL(ClassName)                                                   \
+    const wchar_t* GetClassNameW() const override {                                       \
+        return ORVO_WIDEN(#ClassName);                                                    \
+    }                                                                                     \
+    const wchar_t* GetObjectClass() const override {                                      \
+        return ORVO_WIDEN(#ClassName);                                                    \
+    }                                                                                     \
+    const wchar_t* BaseObjectClassName() const override {                                 \
+        constexpr const ::Orvo::ControlClass* entry =                                     \
+            ::Orvo::FindControlClass(ORVO_WIDEN(#ClassName));                             \
+        static_assert(entry != nullptr, #ClassName " has no row in control_classes.inc"); \
+        return entry->baseName;                                                           \
     }

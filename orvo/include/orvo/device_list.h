@@ -28,7 +28,7 @@ class ORVO_API CDeviceList : public MPanel {
 public:
     CDeviceList(MObject* parent, UINT id, const RECT& rect, int visible, int enabled);
     ~CDeviceList() override;
-    ORVO_DECLARE_CONTROL(CDeviceList, MPanel)
+    ORVO_DECLARE_CONTROL(CDeviceList)
 
     // A new record (not connected, wired, 100 %, not charging); its picture is loaded from
     // the path as given. Returns its index.

@@ -10,6 +10,7 @@
 
 #include "orvo/colour.h"
 #include "orvo/control_factory.h"
+#include "orvo/inline_edit.h"
 #include "orvo/orvo_api.h"
 #include "orvo/panel.h"
 #include "orvo/window.h"
@@ -20,10 +21,9 @@ class DPIControl;
 
 // The inline number edit of a DPI card: a native edit box ("ValueEditWnd2", superclassing
 // "Edit") in the dialog window, coloured like the card. Its text changes go to the control.
-class ORVO_API ValueEditWnd2 : public MWindow {
+class ValueEditWnd2 : public NativeEdit {
 public:
     explicit ValueEditWnd2(DPIControl* owner) : m_owner(owner) {}
-    ~ValueEditWnd2() override;
 
     const wchar_t* GetWindowClassName() const override { return L"ValueEditWnd2"; }
     const wchar_t* GetSuperClassName() const override { return L"Edit"; }
@@ -33,8 +33,7 @@ public:
     static const UINT kCloseMessage = WM_USER + 0x251;
 
 private:
-    DPIControl* m_owner;            // not owned: the control that made the edit
-    HBRUSH m_background = nullptr;  // owned
+    DPIControl* m_owner;  // not owned: the control that made the edit
 };
 
 // The DPI stages side by side as cards: a header in the stage's colour with "DPI n", the value
@@ -45,7 +44,7 @@ class ORVO_API DPIControl : public MPanel {
 public:
     DPIControl(MObject* parent, UINT id, const RECT& rect, int visible, int enabled);
     ~DPIControl() override;
-    ORVO_DECLARE_CONTROL(DPIControl, MPanel)
+    ORVO_DECLARE_CONTROL(DPIControl)
 
     // Returns the new index.
     int AddItem(int dpi, ColorRef colour);

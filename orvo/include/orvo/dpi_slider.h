@@ -17,7 +17,7 @@ namespace Orvo {
 class ORVO_API DPISlider : public MControlFont {
 public:
     DPISlider(MObject* parent, UINT id, const RECT& rect, int visible, int enabled);
-    ORVO_DECLARE_CONTROL(DPISlider, MControlFont)
+    ORVO_DECLARE_CONTROL(DPISlider)
 
     // Sets the value; returns the position (0-based), not the value. Safe to call from the
     // device worker: the position is stored under its lock and the repaint request is queued

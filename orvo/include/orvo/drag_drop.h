@@ -15,11 +15,11 @@ class PaintManager;
 
 // A copy of a storage medium: global memory is duplicated, GDI and metafile handles are
 // duplicated with OleDuplicateData. False when the medium cannot be copied.
-ORVO_API bool CopyMedium(STGMEDIUM* destination, const STGMEDIUM* source, CLIPFORMAT format);
+bool CopyMedium(STGMEDIUM* destination, const STGMEDIUM* source, CLIPFORMAT format);
 
 // A window's OLE drop target: it accepts the formats added to it, chooses the drop effect from
 // the keys and what the source allows, and hands a dropped medium to its paint manager.
-class ORVO_API CIDropTarget : public IDropTarget {
+class CIDropTarget : public IDropTarget {
 public:
     explicit CIDropTarget(HWND hwnd);
     virtual ~CIDropTarget();
@@ -114,7 +114,7 @@ private:
 };
 
 // Enumerates a copied list of formats.
-class ORVO_API CEnumFormatEtc : public IEnumFORMATETC {
+class CEnumFormatEtc : public IEnumFORMATETC {
 public:
     explicit CEnumFormatEtc(const std::vector<FORMATETC>& formats);
     explicit CEnumFormatEtc(const std::vector<FORMATETC*>& formats);
@@ -137,7 +137,7 @@ private:
 };
 
 // The shell's drag-image service, when it exists.
-class ORVO_API CDragSourceHelper {
+class CDragSourceHelper {
 public:
     CDragSourceHelper();
     ~CDragSourceHelper();

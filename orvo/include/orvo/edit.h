@@ -18,7 +18,7 @@ class MEdit;
 
 // The native edit of an MEdit: class "EditWnd", the control's font and colours. Losing the
 // keyboard focus ends the edit; typed characters reach it only while the control lets them.
-class ORVO_API CEditWnd : public InlineEdit {
+class CEditWnd : public InlineEdit {
 public:
     CEditWnd(MEdit* owner, InlineEditHost* host);
     const wchar_t* GetWindowClassName() const override { return L"EditWnd"; }
@@ -40,7 +40,7 @@ public:
     MEdit(MObject* parent, UINT id, const RECT& rect, const wchar_t* tipText, int visible,
           int enabled);
     ~MEdit() override;
-    ORVO_DECLARE_CONTROL(MEdit, MControlFont)
+    ORVO_DECLARE_CONTROL(MEdit)
 
     void DrawControl(HDC hdc, const RECT& rect) override;
     void SetControlRect(const CRect& rect) override;

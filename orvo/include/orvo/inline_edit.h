@@ -25,11 +25,34 @@ protected:
     ~InlineEditHost() = default;
 };
 
-// A system "Edit" superclassed and shown over a drawn control while its text is edited; the
+// A system "Edit" superclassed into a window of ours, the one host of the toolkit's native
+// edit boxes. Its host dialog reflects the edit's notifications and colour requests back to it
+// (message + 0x2000); a colour answer carries a background brush the edit makes once and owns.
+// The object destroys its window when it goes, so the window never reaches a freed object.
+class NativeEdit : public MWindow {
+public:
+    static constexpr UINT kReflectedCommand = WM_COMMAND + 0x2000;
+    static constexpr UINT kReflectedColorEdit = WM_CTLCOLOREDIT + 0x2000;
+    static constexpr UINT kReflectedColorStatic = WM_CTLCOLORSTATIC + 0x2000;
+
+    NativeEdit() = default;
+    ~NativeEdit() override;
+
+protected:
+    // The brush of a colour answer, made in `colour` on the first request.
+    HBRUSH BackBrush(ColorRef colour);
+    // Drops the brush: the colour changed or the window went.
+    void ReleaseBrush();
+
+private:
+    HBRUSH m_backBrush = nullptr;  // owned
+};
+
+// A native edit shown over a drawn control while its text is edited; the
 // host dialog reflects the edit's notifications back to it. The control that shows it owns
 // it and deletes it (window first) before the control itself goes, so the editor never
 // reaches a freed owner. A window destroyed with its dialog leaves the object reusable.
-class ORVO_API InlineEdit : public MWindow {
+class InlineEdit : public NativeEdit {
 public:
     // Caret blink timer of the edit window.
     static constexpr UINT_PTR kBlinkTimerId = 6553;
@@ -51,8 +74,8 @@ public:
     // Hides the window; the keyboard focus goes back to the owner's window.
     void Close();
     bool IsShown() const { return m_shown; }
-    std::wstring GetText() const;
-    void SetText(const std::wstring& text);
+    ORVO_API std::wstring GetText() const;
+    ORVO_API void SetText(const std::wstring& text);
     // The window rectangle for rect of the owner's window (screen coordinates when layered).
     RECT PlaceRect(const RECT& rect) const;
 
@@ -83,9 +106,6 @@ protected:
     InlineEditHost* m_host = nullptr;  // not owned: the same control, seen as host
 
 private:
-    void ReleaseGdi();
-
-    HBRUSH m_backBrush = nullptr;  // owned: made on the first colour request
     bool m_shown = false;
     bool m_blinkOn = false;
     bool m_readOnly = false;
@@ -99,7 +119,7 @@ private:
 
 // The row editor of the lists: class "EditWindow", with its own font of the owner's family
 // (cell height font size + 6, the owner's bold, italic and underline).
-class ORVO_API CEditWindow : public InlineEdit {
+class CEditWindow : public InlineEdit {
 public:
     CEditWindow(MControlFont* owner, InlineEditHost* host);
     ~CEditWindow() override;

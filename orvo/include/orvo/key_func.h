@@ -16,32 +16,32 @@ namespace Orvo {
 // A vertical list of rows stacked without gaps, each with a caption, a data value and an
 // optional two-frame icon. A release over a row sends 2 with the selected row in lParam;
 // a press only selects. KeyFuncType and KeyFuncValue differ in row height, icon and indent.
-class ORVO_API KeyFuncList : public MPanel {
+class KeyFuncList : public MPanel {
 public:
     KeyFuncList(MObject* parent, UINT id, const RECT& rect, int visible, int enabled, int rowHeight,
                 int captionLeft, bool drawsIcons);
     ~KeyFuncList() override;
 
     // The icon is skin folder + iconFile, loaded only when that file exists. No repaint.
-    void AddItem(const wchar_t* caption, int data, const wchar_t* iconFile);
-    void ClearList();
+    ORVO_API void AddItem(const wchar_t* caption, int data, const wchar_t* iconFile);
+    ORVO_API void ClearList();
     // Selects the first row with that data (the selection stays without one); repaints.
-    void SetCurData(int data);
+    ORVO_API void SetCurData(int data);
     // Data of the selected row, 0 without one.
-    int GetCurData() const;
+    ORVO_API int GetCurData() const;
     // 0 out of range.
-    int GetItemData(int index) const;
-    void SetSelectItem(int index);
-    int GetSelectItem() const;
+    ORVO_API int GetItemData(int index) const;
+    ORVO_API void SetSelectItem(int index);
+    ORVO_API int GetSelectItem() const;
     // No repaint; 1 for a valid index, else 0.
-    int SetItemText(int index, const wchar_t* caption);
+    ORVO_API int SetItemText(int index, const wchar_t* caption);
     // "" out of range.
-    std::wstring GetItemText(int index) const;
-    int GetItemCount() const;
+    ORVO_API std::wstring GetItemText(int index) const;
+    ORVO_API int GetItemCount() const;
     // A row relative to the control (empty out of range).
-    CRect GetItemRect(int index) const;
+    ORVO_API CRect GetItemRect(int index) const;
     // Whether a row got its icon.
-    bool HasIcon(int index) const;
+    ORVO_API bool HasIcon(int index) const;
 
     BOOL OnControlMouseMove(UINT flags, POINT point) override;
     BOOL OnControlLButtonDown(UINT flags, POINT point) override;
@@ -74,7 +74,7 @@ class ORVO_API KeyFuncType : public KeyFuncList {
 public:
     KeyFuncType(MObject* parent, UINT id, const RECT& rect, int visible, int enabled)
         : KeyFuncList(parent, id, rect, visible, enabled, kRowHeight, 50, true) {}
-    ORVO_DECLARE_CONTROL(KeyFuncType, MPanel)
+    ORVO_DECLARE_CONTROL(KeyFuncType)
 
     static constexpr int kRowHeight = 40;
 };
@@ -84,7 +84,7 @@ class ORVO_API KeyFuncValue : public KeyFuncList {
 public:
     KeyFuncValue(MObject* parent, UINT id, const RECT& rect, int visible, int enabled)
         : KeyFuncList(parent, id, rect, visible, enabled, kRowHeight, 10, false) {}
-    ORVO_DECLARE_CONTROL(KeyFuncValue, MPanel)
+    ORVO_DECLARE_CONTROL(KeyFuncValue)
 
     static constexpr int kRowHeight = 30;
 };

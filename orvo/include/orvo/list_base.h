@@ -42,7 +42,7 @@ struct RecordItem : ListRow {
 // item height) and not sub-controls, which a list has none of; hover and selection, the
 // wheel, and a row editor (CEditWindow) opened over the selected row. Hit rectangles of the
 // rows are computed while painting.
-class ORVO_API RowListBase : public MPanel, public InlineEditHost {
+class RowListBase : public MPanel, public InlineEditHost {
 public:
     RowListBase(MObject* parent, UINT id, const RECT& rect, int visible);
     // Destroys the row editor before anything it could write into.
@@ -58,20 +58,20 @@ public:
     void OnInlineEditEnd(bool keep) override;
     void OnInlineEditFocusLost() override;
 
-    int SetCurSel(int index);
+    ORVO_API int SetCurSel(int index);
     int GetCurSel() const { return m_selected; }
     int GetHoverIndex() const { return m_hover; }
-    int GetItemCount();
+    ORVO_API int GetItemCount();
     void SetItemHeight(int height) { m_itemHeight = height; }
     int GetItemHeight() const { return m_itemHeight; }
     BOOL SwapItem(int first, int second);
     // Always empty: rows get their rectangles while painting.
     RECT GetItemRect(int index) const;
-    BOOL DeleteItem(int index);
-    BOOL DeleteAllItems();
+    ORVO_API BOOL DeleteItem(int index);
+    ORVO_API BOOL DeleteAllItems();
     void SetImageList(MImageList* list) { m_imageList = list; }
     MImageList* GetImageList() const { return m_imageList; }
-    void SetScaleValue(float scale);
+    ORVO_API void SetScaleValue(float scale);
     float GetScaleValue() const { return m_scale; }
     void EnableShowEdit(int on) { m_showEdit = on ? 1 : 0; }
     int IsShowEdit() const { return m_showEdit; }
@@ -79,16 +79,16 @@ public:
     int GetFirstVisible() const { return m_firstVisible; }
     int GetLastVisible() const { return m_lastVisible; }
     // Opens the row editor over the selected row.
-    void ShowEdit();
+    ORVO_API void ShowEdit();
     // Closes the row editor, keeping a changed text (notifies 29); without force only when
     // the selection moved away from the edited row.
-    void HideEdit(int force);
+    ORVO_API void HideEdit(int force);
     CEditWindow* GetEditWindow() const { return m_editor.get(); }
     // The scroll bar is shown, i.e. the rows are taller than the control.
-    bool IsBarShown() const;
+    ORVO_API bool IsBarShown() const;
     // The bar's range (the rows' height) and position (0 ... range).
-    int GetScrollRange() const;
-    int GetScrollPos() const;
+    ORVO_API int GetScrollRange() const;
+    ORVO_API int GetScrollPos() const;
     // Moves the rows; clamped to the range; repaints when they moved.
     void SetScrollPos(int position);
 
@@ -130,6 +130,18 @@ protected:
     void CancelEdit();
     // The selection, repainting when it changed.
     bool Select(int index);
+    // Pointer rules the lists share. Each returns the handler's result: FALSE when the list
+    // is disabled or the point is outside it, or between rows where a row is needed.
+    // A press selects the hovered row, if any, and closes the editor.
+    BOOL PressSelectsHovered(POINT point);
+    // A release over a row selects it and sends kNotifyClicked with the selection, or
+    // kNotifySecondary when the point is in `secondary` (row coordinates; empty for none).
+    BOOL ReleaseSelectsHovered(POINT point, const RECT& secondary);
+    // Over a row: selects it and, with `edit`, opens the editor on it.
+    BOOL SelectHovered(POINT point, bool edit);
+    // A right release (over a row when `needsRow`) selects the hovered row and sends
+    // kNotifyItemRightUp with the selection.
+    BOOL RightReleaseSelects(POINT point, bool needsRow);
     HBITMAP MakeDragBitmap();
 
     std::vector<std::unique_ptr<ListRow>> m_rows;

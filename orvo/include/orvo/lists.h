@@ -15,21 +15,21 @@ namespace Orvo {
 
 // Rows of texts with the data and image index the caller gives them: the operations of
 // MacroList, DListBox and MListBox.
-class ORVO_API TextRowList : public RowListBase {
+class TextRowList : public RowListBase {
 public:
     TextRowList(MObject* parent, UINT id, const RECT& rect, int visible);
 
-    int AddString(const wchar_t* text, int image = -1);
-    int AddString(const wchar_t* text, long data, int image);
+    ORVO_API int AddString(const wchar_t* text, int image = -1);
+    ORVO_API int AddString(const wchar_t* text, long data, int image);
     // index -1..count-1 (else -1); -1 or an empty list appends. Returns count - 1.
-    int InsertString(int index, const wchar_t* text, int image = -1, long data = 0);
+    ORVO_API int InsertString(int index, const wchar_t* text, int image = -1, long data = 0);
     BOOL SetItemData(int index, long data);
-    long GetItemData(int index);
-    std::wstring GetItemText(int index);
-    BOOL ModifyItemString(int index, const wchar_t* text);
-    int FindString(const wchar_t* text);
+    ORVO_API long GetItemData(int index);
+    ORVO_API std::wstring GetItemText(int index);
+    ORVO_API BOOL ModifyItemString(int index, const wchar_t* text);
+    ORVO_API int FindString(const wchar_t* text);
     int FindItemData(long data);
-    int SetCurData(long data);
+    ORVO_API int SetCurData(long data);
     long GetCurData();
     HBITMAP GetControlDropBitmap() override;
 
@@ -41,7 +41,7 @@ protected:
 class ORVO_API MacroList : public TextRowList {
 public:
     MacroList(MObject* parent, UINT id, const RECT& rect, int visible);
-    ORVO_DECLARE_CONTROL(MacroList, TextRowList)
+    ORVO_DECLARE_CONTROL(MacroList)
 
     BOOL OnControlLButtonDown(UINT flags, POINT point) override;
     BOOL OnControlLButtonUp(UINT flags, POINT point) override;
@@ -77,7 +77,7 @@ private:
 class ORVO_API DListBox : public TextRowList {
 public:
     DListBox(MObject* parent, UINT id, const RECT& rect, int visible);
-    ORVO_DECLARE_CONTROL(DListBox, TextRowList)
+    ORVO_DECLARE_CONTROL(DListBox)
 
     BOOL OnControlLButtonDown(UINT flags, POINT point) override;
     BOOL OnControlLButtonUp(UINT flags, POINT point) override;
@@ -101,7 +101,7 @@ private:
 class ORVO_API MListBox : public TextRowList {
 public:
     MListBox(MObject* parent, UINT id, const RECT& rect, int visible);
-    ORVO_DECLARE_CONTROL(MListBox, TextRowList)
+    ORVO_DECLARE_CONTROL(MListBox)
 
     BOOL OnControlLButtonDown(UINT flags, POINT point) override;
     BOOL OnControlLButtonUp(UINT flags, POINT point) override;
@@ -128,7 +128,7 @@ public:
     static constexpr int kMaxDelay = 65535;
 
     CRecordList(MObject* parent, UINT id, const RECT& rect, int visible);
-    ORVO_DECLARE_CONTROL(CRecordList, RowListBase)
+    ORVO_DECLARE_CONTROL(CRecordList)
 
     void SetControlRect(const CRect& rect) override;
     BOOL OnControlLButtonDown(UINT flags, POINT point) override;

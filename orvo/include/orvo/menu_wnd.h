@@ -23,7 +23,7 @@ class ORVO_API MenuItem : public MControlFont, public CheckGroupMember {
 public:
     MenuItem(MObject* parent, UINT id, const RECT& rect, const wchar_t* title, int visible,
              int enabled);
-    ORVO_DECLARE_CONTROL(MenuItem, MControlFont)
+    ORVO_DECLARE_CONTROL(MenuItem)
 
     // One entry of the item's submenu; an empty text with `separator` makes a separator.
     struct SubMenuEntry {

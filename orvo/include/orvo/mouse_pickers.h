@@ -13,29 +13,21 @@
 
 namespace Orvo {
 
-// The report-rate choices as cards side by side, each with a colour strip and its text. A press
-// on a card sends 1 and a release 2, both with the card's index.
-class ORVO_API ReporteCtrl : public MPanel {
+// What the three pickers share: entries each with its own rectangle (relative to the control)
+// and key value, the hovered entry (under the pointer) and the selected one, both -1 for none,
+// both drawn lit. A press inside the control selects the hovered entry and sends 1, a release
+// sends 2, both with the entry's index; the press rule says what happens between entries.
+class ORVO_API PickerList : public MPanel {
 public:
-    ReporteCtrl(MObject* parent, UINT id, const RECT& rect, int visible);
-    ORVO_DECLARE_CONTROL(ReporteCtrl, MPanel)
-
-    // Returns the new index.
-    int AddItem(const wchar_t* text, int keyValue, ColorRef colour);
     int DeleteAllItems();
     // Never notifies.
     void SetSelectItem(int index);
     int GetSelectItem() const;
-    // Selects the first entry with that key value; the selection stays without one.
-    void SetSelectItemValue(int keyValue);
+    int GetItemCount() const;
     // 0 out of range.
     int GetItemKeyValue(int index) const;
-    // "" out of range.
-    std::wstring GetItemKeyName(int index) const;
-    void SetItemText(int index, const wchar_t* text);
     void SetScaleValue(float scale);
-    int GetItemCount() const;
-    // An entry's card relative to the control (empty out of range).
+    // An entry's rectangle relative to the control (empty out of range).
     CRect GetItemRect(int index) const;
 
     BOOL OnControlMouseMove(UINT flags, POINT point) override;
@@ -44,59 +36,120 @@ public:
     void SetControlRect(const CRect& rect) override;
     void DrawControl(HDC hdc, const RECT& rect) override;
 
+protected:
+    enum class PressRule {
+        kOnEntryOnly,    // between entries nothing is selected or sent
+        kInsideControl,  // a press between entries selects none and sends -1; its release nothing
+    };
+    PickerList(MObject* parent, UINT id, const RECT& rect, int visible, PressRule pressRule);
+
+    virtual size_t EntryCount() const = 0;
+    virtual CRect EntryRect(size_t index) const = 0;
+    virtual int EntryKeyValue(size_t index) const = 0;
+    virtual void ClearEntries() = 0;
+    // Places the entries' rectangles for the control's size and the scale.
+    virtual void Layout() = 0;
+    // Draws every entry into the control's cache (0, 0 at its top-left).
+    virtual void Paint(HDC cache) = 0;
+
+    // Lays out and repaints after an entry was appended; returns its index.
+    int EntryAdded();
+    bool IsLit(size_t index) const;
+
+    int m_hover = -1;
+    int m_selected = -1;
+    float m_scale = 1.0f;
+
+private:
+    // The hovered entry stays while the point is in it, otherwise the first entry under the
+    // point; -1 outside the control or between entries.
+    int EntryAt(POINT point) const;
+
+    PressRule m_pressRule;
+};
+
+// The entries of a picker in their order; Entry has a key value and a rectangle.
+template <typename Entry>
+class PickerEntries : public PickerList {
+protected:
+    using PickerList::PickerList;
+
+    size_t EntryCount() const override { return m_entries.size(); }
+    CRect EntryRect(size_t index) const override { return m_entries[index].rect; }
+    int EntryKeyValue(size_t index) const override { return m_entries[index].keyValue; }
+    void ClearEntries() override { m_entries.clear(); }
+
+    std::vector<Entry> m_entries;
+};
+
+// A report-rate card: its text, key value, strip colour and card.
+struct ReportRateCard {
+    std::wstring text;
+    int keyValue = 0;
+    ColorRef colour;
+    CRect rect;
+};
+
+// A call-out: its text, key value, side, leader line and label box.
+struct MouseCallout {
+    std::wstring text;
+    int keyValue = 0;
+    int side = 0;
+    POINT a = {0, 0};
+    POINT b = {0, 0};
+    CRect rect;
+};
+
+// A button row: the button's name, its function, key value and row.
+struct MouseKeyRow {
+    std::wstring name;
+    std::wstring description;
+    int keyValue = 0;
+    CRect rect;
+};
+
+// The report-rate choices as cards side by side, each with a colour strip and its text. A press
+// on a card sends 1 and a release 2, both with the card's index.
+class ORVO_API ReporteCtrl : public PickerEntries<ReportRateCard> {
+public:
+    ReporteCtrl(MObject* parent, UINT id, const RECT& rect, int visible);
+    ORVO_DECLARE_CONTROL(ReporteCtrl)
+
+    // Returns the new index.
+    int AddItem(const wchar_t* text, int keyValue, ColorRef colour);
+    // Selects the first entry with that key value; the selection stays without one.
+    void SetSelectItemValue(int keyValue);
+    // "" out of range.
+    std::wstring GetItemKeyName(int index) const;
+    void SetItemText(int index, const wchar_t* text);
+
     static constexpr int kFirstCardX = 11;
     static constexpr int kCardPitch = 130;
 
 private:
-    struct Entry {
-        std::wstring text;
-        int keyValue = 0;
-        ColorRef colour;
-        CRect card;
-    };
-    void Layout();
-    int EntryAt(POINT point) const;
-    void Paint(HDC cache);
-
-    std::vector<Entry> m_entries;
-    int m_hover = -1;
-    int m_selected = -1;
-    float m_scale = 1.0f;
+    void Layout() override;
+    void Paint(HDC cache) override;
 };
 
 // Call-out labels around a mouse picture: each entry is a leader line from point A to point B
 // (in the picture's coordinates, times the scale) with a label box right of B (side 1) or
 // left of A. A press sends 1 with the label under the pointer (-1 between labels); a release
 // over the selection sends 2.
-class ORVO_API MouseCtrl : public MPanel {
+class ORVO_API MouseCtrl : public PickerEntries<MouseCallout> {
 public:
     MouseCtrl(MObject* parent, UINT id, const RECT& rect, int visible);
-    ORVO_DECLARE_CONTROL(MouseCtrl, MPanel)
+    ORVO_DECLARE_CONTROL(MouseCtrl)
 
     // Returns the new index.
     int AddItem(const wchar_t* text, int keyValue, int side, POINT pointA, POINT pointB);
-    int DeleteAllItems();
-    void SetSelectItem(int index);
-    int GetSelectItem() const;
-    int GetItemCount() const;
     void SetItemText(int index, const wchar_t* text);
     // "" out of range.
     std::wstring GetItemText(int index) const;
     // The text of the first entry with that key value; repaints in any case. Returns 1.
     int SetItemKeyDesc(int keyValue, const wchar_t* text);
-    int GetItemKeyValue(int index) const;
-    void SetScaleValue(float scale);
     // The width of the call-out labels before scaling (kLabelWidth unless set); a caller
     // that widens them leaves room beside the picture.
     void SetLabelWidth(int width);
-    // An entry's label relative to the control (empty out of range).
-    CRect GetItemRect(int index) const;
-
-    BOOL OnControlMouseMove(UINT flags, POINT point) override;
-    BOOL OnControlLButtonDown(UINT flags, POINT point) override;
-    BOOL OnControlLButtonUp(UINT flags, POINT point) override;
-    void SetControlRect(const CRect& rect) override;
-    void DrawControl(HDC hdc, const RECT& rect) override;
 
     static constexpr int kLabelWidth = 66;
     static constexpr int kLabelHalfHeight = 13;
@@ -104,71 +157,36 @@ public:
     static constexpr int kFontSize = 12;
 
 private:
-    struct Entry {
-        std::wstring text;
-        int keyValue = 0;
-        int side = 0;
-        POINT a = {0, 0};
-        POINT b = {0, 0};
-        CRect label;
-    };
-    void Layout();
-    int EntryAt(POINT point) const;
-    void Paint(HDC cache);
+    void Layout() override;
+    void Paint(HDC cache) override;
 
-    std::vector<Entry> m_entries;
-    int m_hover = -1;
-    int m_selected = -1;
-    float m_scale = 1.0f;
     int m_labelWidth = kLabelWidth;
 };
 
 // The mouse's buttons as rows with the button's name and its current function; the hovered
 // row's function shows as a tooltip. Press and release notify like MouseCtrl.
-class ORVO_API MouseKeyCtrl : public MPanel {
+class ORVO_API MouseKeyCtrl : public PickerEntries<MouseKeyRow> {
 public:
     MouseKeyCtrl(MObject* parent, UINT id, const RECT& rect, int visible);
-    ORVO_DECLARE_CONTROL(MouseKeyCtrl, MPanel)
+    ORVO_DECLARE_CONTROL(MouseKeyCtrl)
 
     // Returns the new index.
     int AddItem(const wchar_t* name, const wchar_t* description, int keyValue);
-    int DeleteAllItems();
-    void SetSelectItem(int index);
-    int GetSelectItem() const;
-    int GetItemCount() const;
-    int GetItemKeyValue(int index) const;
     std::wstring GetItemKeyName(int index) const;
     void SetItemText(int index, const wchar_t* name);
     // The description of the first entry with that key value; repaints in any case. Returns 1.
     int SetItemKeyDesc(int keyValue, const wchar_t* description);
-    void SetScaleValue(float scale);
-    // An entry's row relative to the control (empty out of range).
-    CRect GetItemRect(int index) const;
 
+    // The hover, and the hovered row's function as a tooltip.
     BOOL OnControlMouseMove(UINT flags, POINT point) override;
-    BOOL OnControlLButtonDown(UINT flags, POINT point) override;
-    BOOL OnControlLButtonUp(UINT flags, POINT point) override;
-    void SetControlRect(const CRect& rect) override;
-    void DrawControl(HDC hdc, const RECT& rect) override;
 
     static constexpr int kRowHeight = 27;
     static constexpr int kRowGap = 5;
 
 private:
-    struct Entry {
-        std::wstring name;
-        std::wstring description;
-        int keyValue = 0;
-        CRect row;
-    };
-    void Layout();
-    int EntryAt(POINT point) const;
-    void Paint(HDC cache);
+    void Layout() override;
+    void Paint(HDC cache) override;
 
-    std::vector<Entry> m_entries;
-    int m_hover = -1;
-    int m_selected = -1;
-    float m_scale = 1.0f;
     int m_tooltipShown = -1;
 };
 

@@ -19,14 +19,14 @@ class NumberEditBase;
 
 // The native edit of a number box: centred, at most two characters, all text selected when
 // it opens. What is typed is kept as typed.
-class ORVO_API CNumberEditWnd : public InlineEdit {
+class CNumberEditWnd : public InlineEdit {
 public:
     CNumberEditWnd(NumberEditBase* owner, InlineEditHost* host);
     const wchar_t* GetWindowClassName() const override { return L"NumberEditWnd"; }
 };
 
 // The same for NumberEdit2.
-class ORVO_API CNumberEditWnd2 : public CNumberEditWnd {
+class CNumberEditWnd2 : public CNumberEditWnd {
 public:
     using CNumberEditWnd::CNumberEditWnd;
     const wchar_t* GetWindowClassName() const override { return L"NumberEditWnd2"; }
@@ -35,7 +35,7 @@ public:
 // A small number box: the value as its title, two step buttons (children 20 for +1 and 21
 // for -1) that keep it inside 1 ... maximum, and a native edit over the value for typing.
 // A step that changes the value notifies 2; the edit notifies 30, 26 and 29.
-class ORVO_API NumberEditBase : public MPanel, public InlineEditHost {
+class NumberEditBase : public MPanel, public InlineEditHost {
 public:
     static constexpr UINT kUpButton = 20;
     static constexpr UINT kDownButton = 21;
@@ -55,14 +55,15 @@ public:
     void OnInlineEditEnd(bool keep) override;
     void OnInlineEditFocusLost() override;
 
-    void SetEditText(const wchar_t* text);
-    std::wstring GetEditText() const;
+    ORVO_API void SetEditText(const wchar_t* text);
+    ORVO_API std::wstring GetEditText() const;
     const std::wstring& GetTitleEx() const { return m_title; }
     void SetTextRect(const RECT& rect);
     CRect GetTextRect() const;
     // Back to the toolkit's default font, or a font of its own for the value and the edit.
-    void SetEditFont();
-    void SetEditFont(const wchar_t* face, int size, bool bold, bool italic, bool underline);
+    ORVO_API void SetEditFont();
+    ORVO_API void SetEditFont(const wchar_t* face, int size, bool bold, bool italic,
+                              bool underline);
     HFONT GetDefaultFont();
     void SetEditBKColor(ColorRef colour) { m_editBackColor = colour; }
     ColorRef GetEditBKColor() const { return m_editBackColor; }
@@ -102,7 +103,7 @@ private:
 class ORVO_API NumberEdit : public NumberEditBase {
 public:
     NumberEdit(MObject* parent, UINT id, const RECT& rect, int visible);
-    ORVO_DECLARE_CONTROL(NumberEdit, NumberEditBase)
+    ORVO_DECLARE_CONTROL(NumberEdit)
 
 protected:
     const wchar_t* UpImage() const override { return L"img_btn_addvalue.png"; }
@@ -117,7 +118,7 @@ protected:
 class ORVO_API NumberEdit2 : public NumberEditBase {
 public:
     NumberEdit2(MObject* parent, UINT id, const RECT& rect, int visible);
-    ORVO_DECLARE_CONTROL(NumberEdit2, NumberEditBase)
+    ORVO_DECLARE_CONTROL(NumberEdit2)
 
 protected:
     const wchar_t* UpImage() const override { return L"img_btn_value_up.png"; }

@@ -23,7 +23,7 @@ class ORVO_API MPalette : public MControlFont {
 public:
     MPalette(MObject* parent, UINT id, const RECT& rect, int visible);
     ~MPalette() override;
-    ORVO_DECLARE_CONTROL(MPalette, MControlFont)
+    ORVO_DECLARE_CONTROL(MPalette)
 
     // Puts the marker and the bar on the colour; it is the selected colour.
     void SetSelectColor(ColorRef colour);
@@ -82,7 +82,7 @@ private:
 class ORVO_API PaletteBar : public MControlFont {
 public:
     PaletteBar(MObject* parent, UINT id, const RECT& rect, int visible);
-    ORVO_DECLARE_CONTROL(PaletteBar, MControlFont)
+    ORVO_DECLARE_CONTROL(PaletteBar)
 
     void SetSelectColor(ColorRef colour);
     ColorRef GetSelectColor() const { return m_colour; }
@@ -112,7 +112,7 @@ private:
 class ORVO_API CirclePalette : public MControlFont {
 public:
     CirclePalette(MObject* parent, UINT id, const RECT& rect, int visible, int enabled);
-    ORVO_DECLARE_CONTROL(CirclePalette, MControlFont)
+    ORVO_DECLARE_CONTROL(CirclePalette)
 
     void SetSelectColor(ColorRef colour);
     ColorRef GetSelectColor() const { return m_colour; }

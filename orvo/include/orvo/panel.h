@@ -20,7 +20,7 @@ public:
     static constexpr int kScrollBarWidth = 5;
 
     MPanel(MObject* parent, UINT id, const RECT& rect, int visible);
-    ORVO_DECLARE_CONTROL(MPanel, MControlFont)
+    ORVO_DECLARE_CONTROL(MPanel)
 
     // The panel's own factory: kind 0 area children, 1 sub-controls, other kinds no list
     // (the caller owns the result). Null for names a panel does not create.
@@ -88,7 +88,7 @@ private:
 class ORVO_API MTabLayout : public MPanel {
 public:
     MTabLayout(MObject* parent, UINT id, const RECT& rect, int visible);
-    ORVO_DECLARE_CONTROL(MTabLayout, MPanel)
+    ORVO_DECLARE_CONTROL(MTabLayout)
 
     void SetControlRect(const CRect& rect) override;
     BOOL OnCheckMouseResponse(UINT flags, POINT point) override;

@@ -27,7 +27,7 @@ enum enumShowMode : int {
 class ORVO_API MPicture : public MControlFont {
 public:
     MPicture(MObject* parent, UINT id, const RECT& rect, int visible, int enabled);
-    ORVO_DECLARE_CONTROL(MPicture, MControlFont)
+    ORVO_DECLARE_CONTROL(MPicture)
 
     // Repaints when the mode, or in mode 3 the corner, changed.
     void SetShowMode(int mode, int corner = 4);
@@ -55,7 +55,7 @@ protected:
 class ORVO_API CPhotoFrame : public MPicture {
 public:
     CPhotoFrame(MObject* parent, UINT id, const RECT& rect, int visible, int enabled);
-    ORVO_DECLARE_CONTROL(CPhotoFrame, MPicture)
+    ORVO_DECLARE_CONTROL(CPhotoFrame)
 
     // The frame strip from the skin folder, or a "PNG" resource of the application.
     int SetPhotoFrame(const wchar_t* fileName, int count);
@@ -94,7 +94,7 @@ enum SLIDER_MODE : int {
 class ORVO_API CSliderPicture : public MPicture {
 public:
     CSliderPicture(MObject* parent, UINT id, const RECT& rect, int visible, int enabled);
-    ORVO_DECLARE_CONTROL(CSliderPicture, MPicture)
+    ORVO_DECLARE_CONTROL(CSliderPicture)
 
     // Starts the slide from its edge, or stops it where it is.
     void SetRun(int run, int mode);
@@ -121,7 +121,7 @@ private:
 class ORVO_API CGifPicture : public MControlFont {
 public:
     CGifPicture(MObject* parent, UINT id, const RECT& rect, int visible, int enabled);
-    ORVO_DECLARE_CONTROL(CGifPicture, MControlFont)
+    ORVO_DECLARE_CONTROL(CGifPicture)
 
     // From the skin folder; reads the frames along the time dimension and their delays.
     int SetImage(const wchar_t* fileName, int count) override;

@@ -18,7 +18,7 @@ namespace Orvo {
 class ORVO_API MProgress : public MControlFont {
 public:
     MProgress(MObject* parent, UINT id, const RECT& rect, int visible, int enabled);
-    ORVO_DECLARE_CONTROL(MProgress, MControlFont)
+    ORVO_DECLARE_CONTROL(MProgress)
 
     // Only while enabled; a value above the maximum becomes the maximum, one below 0 is
     // ignored. Repaints on a change.
@@ -74,7 +74,7 @@ private:
 class ORVO_API MLevelCtrl : public MControlFont {
 public:
     MLevelCtrl(MObject* parent, UINT id, const RECT& rect, int visible, int enabled);
-    ORVO_DECLARE_CONTROL(MLevelCtrl, MControlFont)
+    ORVO_DECLARE_CONTROL(MLevelCtrl)
 
     // Clamped into the range; repaints on a change.
     void SetLevelValue(int level);

@@ -26,7 +26,7 @@ public:
     MRichEdit(MObject* parent, UINT id, const RECT& rect, const wchar_t* text, int visible,
               int enabled);
     ~MRichEdit() override;
-    ORVO_DECLARE_CONTROL(MRichEdit, MPanel)
+    ORVO_DECLARE_CONTROL(MRichEdit)
 
     void InitControl(PaintManager* manager) override;
     void DrawControl(HDC hdc, const RECT& rect) override;
@@ -111,7 +111,7 @@ class ORVO_API MEditEx : public MRichEdit {
 public:
     MEditEx(MObject* parent, UINT id, const RECT& rect, const wchar_t* text, int visible,
             int enabled);
-    ORVO_DECLARE_CONTROL(MEditEx, MRichEdit)
+    ORVO_DECLARE_CONTROL(MEditEx)
 
 protected:
     void DrawBackground(HDC hdc) override;
@@ -123,7 +123,7 @@ class ORVO_API CLogonEdit : public MRichEdit {
 public:
     CLogonEdit(MObject* parent, UINT id, const RECT& rect, const wchar_t* text, int visible,
                int enabled);
-    ORVO_DECLARE_CONTROL(CLogonEdit, MRichEdit)
+    ORVO_DECLARE_CONTROL(CLogonEdit)
 
     BOOL OnControlMouseMove(UINT flags, POINT point) override;
 

@@ -33,7 +33,7 @@ ORVO_API int ScrollPositionAt(const ScrollGeometry& geometry, int arrow, int ran
 class ORVO_API MScroll : public MControlFont {
 public:
     MScroll(MObject* parent, UINT id, const RECT& rect, int visible);
-    ORVO_DECLARE_CONTROL(MScroll, MControlFont)
+    ORVO_DECLARE_CONTROL(MScroll)
 
     // Set without notifying: clamped to 0 ... range.
     void SetScrollCurrentPos(int position);
@@ -111,7 +111,7 @@ private:
 class ORVO_API CScrollVertical : public MScroll {
 public:
     CScrollVertical(MObject* parent, UINT id, const RECT& rect, int visible);
-    ORVO_DECLARE_CONTROL(CScrollVertical, MScroll)
+    ORVO_DECLARE_CONTROL(CScrollVertical)
     void InitControl(PaintManager* manager) override;
 };
 
@@ -119,7 +119,7 @@ public:
 class ORVO_API CScrollHorizontal : public MScroll {
 public:
     CScrollHorizontal(MObject* parent, UINT id, const RECT& rect, int visible);
-    ORVO_DECLARE_CONTROL(CScrollHorizontal, MScroll)
+    ORVO_DECLARE_CONTROL(CScrollHorizontal)
     void InitControl(PaintManager* manager) override;
 };
 

@@ -17,7 +17,7 @@ namespace Orvo {
 class ORVO_API MSlider : public MControlFont {
 public:
     MSlider(MObject* parent, UINT id, const RECT& rect, int visible, int enabled);
-    ORVO_DECLARE_CONTROL(MSlider, MControlFont)
+    ORVO_DECLARE_CONTROL(MSlider)
 
     // position = min(maximum, value - minimum), taken when 0 <= position <= maximum. The
     // stored position may lie past maximum - minimum; the thumb is then drawn at the end.
@@ -88,7 +88,7 @@ protected:
 class ORVO_API LightSlider : public MSlider {
 public:
     LightSlider(MObject* parent, UINT id, const RECT& rect, int visible, int enabled);
-    ORVO_DECLARE_CONTROL(LightSlider, MSlider)
+    ORVO_DECLARE_CONTROL(LightSlider)
 
     // The track image, one frame; also registers the slider for the animation tick.
     int SetImage(const wchar_t* fileName, int count) override;

@@ -16,7 +16,7 @@ namespace Orvo {
 class ORVO_API MSpinButton : public MPanel {
 public:
     MSpinButton(MObject* parent, UINT id, const RECT& rect, int visible, int enabled);
-    ORVO_DECLARE_CONTROL(MSpinButton, MPanel)
+    ORVO_DECLARE_CONTROL(MSpinButton)
 
     // No notification.
     void SetCurValue(int value);
@@ -57,7 +57,7 @@ private:
 class ORVO_API CSpinButton : public MRichEdit {
 public:
     CSpinButton(MObject* parent, UINT id, const RECT& rect, int visible, int enabled);
-    ORVO_DECLARE_CONTROL(CSpinButton, MRichEdit)
+    ORVO_DECLARE_CONTROL(CSpinButton)
 
     // Clamped into the range; no notification.
     void SetCurValue(int value);

@@ -32,7 +32,7 @@ struct TabItemInfo {
 class ORVO_API MTabCtrl : public MControlFont {
 public:
     MTabCtrl(MObject* parent, UINT id, const RECT& rect, int visible, int enabled);
-    ORVO_DECLARE_CONTROL(MTabCtrl, MControlFont)
+    ORVO_DECLARE_CONTROL(MTabCtrl)
 
     // frameCount -1 means 3; width 0 takes the icon's frame width, or the tab width without
     // an icon. Returns the new tab's index.
@@ -127,7 +127,7 @@ private:
 class ORVO_API CTabCtrl1 : public MControlFont {
 public:
     CTabCtrl1(MObject* parent, UINT id, const RECT& rect, int visible, int enabled);
-    ORVO_DECLARE_CONTROL(CTabCtrl1, MControlFont)
+    ORVO_DECLARE_CONTROL(CTabCtrl1)
 
     // Returns the new index.
     int AddItem(const wchar_t* text, int value, MControl* page);

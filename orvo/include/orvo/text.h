@@ -13,7 +13,7 @@ namespace Orvo {
 class ORVO_API MText : public MControlFont {
 public:
     MText(MObject* parent, UINT id, const RECT& rect, const wchar_t* title, int visible);
-    ORVO_DECLARE_CONTROL(MText, MControlFont)
+    ORVO_DECLARE_CONTROL(MText)
 
     void DrawControl(HDC hdc, const RECT& rect) override;
     void EnableMultiLine(int on);

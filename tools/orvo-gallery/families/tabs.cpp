@@ -7,6 +7,7 @@
 
 #include "family_card.h"
 #include "family_dialog.h"
+#include "orvo/paint_manager.h"
 #include "orvo/spin_button.h"
 #include "orvo/tab_ctrl.h"
 
