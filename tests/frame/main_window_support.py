@@ -82,11 +82,13 @@ def run_wine(setup, *command, timeout=60):
 
 
 def windows_path(setup, unix_path):
-    converted = run_wine(setup, "winepath.exe", "-w", unix_path)
-    path = converted.stdout.strip()
-    if converted.returncode != 0 or not path:
-        raise RuntimeError(f"winepath -w {unix_path} failed: {converted.stderr.strip()}")
-    return path
+    # A Wine process now and then dies while starting on a loaded machine: one more try.
+    for _ in range(2):
+        converted = run_wine(setup, "winepath.exe", "-w", unix_path)
+        path = converted.stdout.strip()
+        if converted.returncode == 0 and path:
+            return path
+    raise RuntimeError(f"winepath -w {unix_path} failed: {converted.stderr.strip()}")
 
 
 def parse_state(text):
