@@ -15,25 +15,25 @@ namespace Orvo {
 // The tip bubble a paint manager shows next to a control: a small layered popup with white
 // text on the skin's bubble background, placed around an anchor point on the screen. Unless
 // its kind is 4 it hides itself five seconds after its text was set.
-class ORVO_API MAirBladder : public MWindow {
+class MAirBladder : public MWindow {
 public:
-    MAirBladder();
-    ~MAirBladder() override;
+    ORVO_API MAirBladder();
+    ORVO_API ~MAirBladder() override;
 
     LRESULT OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
     // Placement: 1 right of the anchor, 2 left of it, 3 below, 4 above and centred, 5 beside
     // and raised. Unchanged text, point, kind and placement only return 1 (the hide timer is
     // not restarted).
-    int SetAirBladderMsg(const wchar_t* text, POINT point, int kind, int placement);
+    ORVO_API int SetAirBladderMsg(const wchar_t* text, POINT point, int kind, int placement);
     bool LoadBKImage(const wchar_t* fileName);
     bool LoadBKImage(UINT resourceId, const wchar_t* resourceType);
-    bool LoadArrowLImage(const wchar_t* fileName);
-    bool LoadArrowLImage(UINT resourceId, const wchar_t* resourceType);
-    bool LoadArrowRImage(const wchar_t* fileName);
-    bool LoadArrowRImage(UINT resourceId, const wchar_t* resourceType);
-    bool LoadArrowTImage(const wchar_t* fileName);
-    bool LoadArrowTImage(UINT resourceId, const wchar_t* resourceType);
+    ORVO_API bool LoadArrowLImage(const wchar_t* fileName);
+    ORVO_API bool LoadArrowLImage(UINT resourceId, const wchar_t* resourceType);
+    ORVO_API bool LoadArrowRImage(const wchar_t* fileName);
+    ORVO_API bool LoadArrowRImage(UINT resourceId, const wchar_t* resourceType);
+    ORVO_API bool LoadArrowTImage(const wchar_t* fileName);
+    ORVO_API bool LoadArrowTImage(UINT resourceId, const wchar_t* resourceType);
     // Mode 1 draws the background as a nine-patch with corner `value` (the default, 6).
     void SetBackMode(int mode, int value);
 
@@ -47,9 +47,9 @@ public:
     // The side of the body its arrow stands on: left for placements 1 and 5, right for 2,
     // top for 3, bottom (the top arrow turned over) for 4; none without that arrow's image.
     enum class ArrowSide { kNone, kLeft, kRight, kTop, kBottom };
-    ArrowSide GetArrowSide() const;
+    ORVO_API ArrowSide GetArrowSide() const;
     // The bubble as laid out, in its own coordinates: body, arrow and text.
-    void DrawBubble(Gdiplus::Graphics& graphics);
+    ORVO_API void DrawBubble(Gdiplus::Graphics& graphics);
     // How often the five-second hide timer was started.
     int GetHideTimerStarts() const { return m_hideTimerStarts; }
 

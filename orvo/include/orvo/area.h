@@ -12,15 +12,15 @@ namespace Orvo {
 // A background area placed behind a group of controls: a fill colour laid over what lies
 // beneath with a transparency running from `start` to `end` percent (vertically or
 // horizontally), or, with both 0, a solid fill with an optional one-pixel frame.
-class ORVO_API CArea : public MControl {
+class CArea : public MControl {
 public:
     CArea(MObject* parent, UINT id, const RECT& rect, int visible, int enabled);
     ORVO_DECLARE_CONTROL(CArea)
 
     // Transparency percentages at the start and the end (0 opaque, 100 invisible).
-    void SetTransparent(int start, int end, ColorRef colour);
+    ORVO_API void SetTransparent(int start, int end, ColorRef colour);
     // The frame of a solid area; vertical picks the direction of a transition.
-    void SetFrame(bool on, Argb colour, bool vertical = true);
+    ORVO_API void SetFrame(bool on, Argb colour, bool vertical = true);
     ColorRef GetFillColor() const { return m_fill; }
     int GetTransparentStart() const { return m_start; }
     int GetTransparentEnd() const { return m_end; }
@@ -40,12 +40,12 @@ private:
 };
 
 // A plain rectangle filled with one translucent colour.
-class ORVO_API CRoundArea : public MControl {
+class CRoundArea : public MControl {
 public:
     CRoundArea(MObject* parent, UINT id, const RECT& rect, int visible, int enabled);
     ORVO_DECLARE_CONTROL(CRoundArea)
 
-    void SetColor(Argb colour);
+    ORVO_API void SetColor(Argb colour);
     Argb GetColor() const { return m_colour; }
 
     void DrawControl(HDC hdc, const RECT& rect) override;

@@ -33,30 +33,30 @@ struct BatteryIcons {
 // own image), up to five segments by level, a red mark below 25 %. While charging the
 // segments fill up one step per window-timer tick. SetBatteryInfo may be called from the
 // device worker.
-class ORVO_API BatteryCtrl : public MControlFont {
+class BatteryCtrl : public MControlFont {
 public:
-    BatteryCtrl(MObject* parent, UINT id, const RECT& rect, int visible, int enabled);
-    ~BatteryCtrl() override;
+    ORVO_API BatteryCtrl(MObject* parent, UINT id, const RECT& rect, int visible, int enabled);
+    ORVO_API ~BatteryCtrl() override;
     ORVO_DECLARE_CONTROL(BatteryCtrl)
 
     // Any thread: stores level (percent) and charging (1 = charging) and asks for a repaint
     // when either changed.
-    void SetBatteryInfo(int level, int charging);
-    int GetBatteryLevel() const;
-    int GetCharging() const;
+    ORVO_API void SetBatteryInfo(int level, int charging);
+    ORVO_API int GetBatteryLevel() const;
+    ORVO_API int GetCharging() const;
     // The level image and the charging mark from the skin folder.
-    int SetBatteryIcon(const wchar_t* levelFile, const wchar_t* chargingFile);
+    ORVO_API int SetBatteryIcon(const wchar_t* levelFile, const wchar_t* chargingFile);
     // The background picture, drawn at its own size (the count is ignored).
-    int SetImage(const wchar_t* fileName, int count) override;
+    ORVO_API int SetImage(const wchar_t* fileName, int count) override;
     using MControlFont::SetImage;
 
     // Segments the gauge shows now (the charging animation's step included).
-    int GetShownSegments() const;
+    ORVO_API int GetShownSegments() const;
     int GetChargePhase() const { return m_chargePhase; }
     bool IsAnimating() const { return m_animating; }
 
-    void DrawControl(HDC hdc, const RECT& rect) override;
-    int OnControlTimer() override;
+    ORVO_API void DrawControl(HDC hdc, const RECT& rect) override;
+    ORVO_API int OnControlTimer() override;
 
     // The window timer of the charging animation.
     static constexpr UINT kChargeTimerKey = 1;
@@ -75,7 +75,7 @@ private:
 };
 
 // A label over a stretched picture.
-class ORVO_API CDeviceState : public MControlFont {
+class CDeviceState : public MControlFont {
 public:
     CDeviceState(MObject* parent, UINT id, const RECT& rect, const wchar_t* title, int visible,
                  int enabled);
@@ -87,19 +87,19 @@ public:
 
 // A device button: a picture with a caption, pressed and released like a button while a
 // device is there (status not 0). Sends 1 on a press inside and 2 on a release inside.
-class ORVO_API CDeviceCtrl : public MControlFont {
+class CDeviceCtrl : public MControlFont {
 public:
-    CDeviceCtrl(MObject* parent, UINT id, const RECT& rect, int visible, int enabled);
+    ORVO_API CDeviceCtrl(MObject* parent, UINT id, const RECT& rect, int visible, int enabled);
     ~CDeviceCtrl() override;
     ORVO_DECLARE_CONTROL(CDeviceCtrl)
 
     // The picture from the path as given (not the skin folder); frame width = width / count.
-    int SetImage(const wchar_t* path, int count) override;
+    ORVO_API int SetImage(const wchar_t* path, int count) override;
     using MControlFont::SetImage;
     void SetBackColor(Argb colour) { m_backColour = colour; }
-    void SetDeviceStatus(int status);
+    ORVO_API void SetDeviceStatus(int status);
     int GetDeviceStatus() const { return m_status; }
-    void SetShowMode(int mode);
+    ORVO_API void SetShowMode(int mode);
     int GetShowMode() const { return m_showMode; }
     // 0 normal, 1 hovered, 2 pressed.
     int GetMouseState() const { return m_mouseState; }

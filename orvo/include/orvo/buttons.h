@@ -120,10 +120,10 @@ private:
 
 // A push button that repeats notification 32 on the animation tick while held, every time
 // more than 300 ms passed since the press or the last repeat.
-class ORVO_API LongPressButton : public MButton {
+class LongPressButton : public MButton {
 public:
-    LongPressButton(MObject* parent, UINT id, const RECT& rect, const wchar_t* title, int visible,
-                    int enabled);
+    ORVO_API LongPressButton(MObject* parent, UINT id, const RECT& rect, const wchar_t* title,
+                             int visible, int enabled);
     ORVO_DECLARE_CONTROL(LongPressButton)
 
     static constexpr ULONGLONG kRepeatMs = 300;
@@ -138,15 +138,15 @@ private:
 
 // A radio-like push button (group "MouseFunction"): a click checks it, unchecks the group and
 // sends 2; it shows its pressed slot while checked.
-class ORVO_API MButton2 : public MButton, public CheckGroupMember {
+class MButton2 : public MButton, public CheckGroupMember {
 public:
-    MButton2(MObject* parent, UINT id, const RECT& rect, int visible, int enabled);
+    ORVO_API MButton2(MObject* parent, UINT id, const RECT& rect, int visible, int enabled);
     ORVO_DECLARE_CONTROL(MButton2)
 
     int GetCheck() const { return m_check; }
     int SetCheck(int check);
     // Sets the check without touching the group, enabled or not.
-    void SetControlCheck(int check);
+    ORVO_API void SetControlCheck(int check);
     int ResetGroupCheck() { return ResetGroupOf(*this, m_groupName); }
     void SetGroupName(const wchar_t* name) { m_groupName = name != nullptr ? name : L""; }
     const std::wstring& GetGroupName() const override { return m_groupName; }
@@ -162,14 +162,14 @@ protected:
 
 // A toggle push button: a click flips its check and sends 2; it shows its pressed slot, with
 // dark text, while checked.
-class ORVO_API MButton3 : public MButton {
+class MButton3 : public MButton {
 public:
-    MButton3(MObject* parent, UINT id, const RECT& rect, int visible, int enabled);
+    ORVO_API MButton3(MObject* parent, UINT id, const RECT& rect, int visible, int enabled);
     ORVO_DECLARE_CONTROL(MButton3)
 
     int GetCheck() const { return m_check; }
     // Only while enabled and when it changes.
-    int SetCheck(int check);
+    ORVO_API int SetCheck(int check);
 
 protected:
     int ShownSlot() const override { return m_check ? kStatePressed : m_state; }
@@ -180,13 +180,13 @@ protected:
 };
 
 // Text only, in one colour per state.
-class ORVO_API CTextButton : public PushButtonBase {
+class CTextButton : public PushButtonBase {
 public:
     CTextButton(MObject* parent, UINT id, const RECT& rect, const wchar_t* title, int visible,
                 int enabled);
     ORVO_DECLARE_CONTROL(CTextButton)
 
-    void SetTextButtonColor(Argb normal, Argb hover, Argb pressed, Argb disabled);
+    ORVO_API void SetTextButtonColor(Argb normal, Argb hover, Argb pressed, Argb disabled);
     Argb GetStateColor(int state) const { return m_colors[state & 3]; }
 
 protected:
@@ -197,16 +197,16 @@ protected:
 
 // A four-state button with an icon at the icon rectangle's left and the title centred in the
 // text rectangle, in one colour per state.
-class ORVO_API CIconButton : public PushButtonBase {
+class CIconButton : public PushButtonBase {
 public:
     CIconButton(MObject* parent, UINT id, const RECT& rect, const wchar_t* title, int visible,
                 int enabled);
     ORVO_DECLARE_CONTROL(CIconButton)
 
     // With count > 1 the icon frame follows the state, else frame 0 is always shown.
-    int SetIconImage(const wchar_t* fileName, int count);
+    ORVO_API int SetIconImage(const wchar_t* fileName, int count);
     // Both relative to the button; empty: the whole button.
-    void SetTextRect(const RECT& textRect, const RECT& iconRect);
+    ORVO_API void SetTextRect(const RECT& textRect, const RECT& iconRect);
     void SetTextButtonColor(Argb normal, Argb hover, Argb pressed, Argb disabled);
 
 protected:
@@ -223,7 +223,7 @@ protected:
 
 // A push button that counts ten seconds down in its title ("%s(%ds)") once started and then
 // sends 2 once.
-class ORVO_API CTimerButton : public PushButtonBase {
+class CTimerButton : public PushButtonBase {
 public:
     CTimerButton(MObject* parent, UINT id, const RECT& rect, const wchar_t* title, int visible,
                  int enabled);
@@ -231,10 +231,10 @@ public:
 
     static constexpr ULONGLONG kCountdownMs = 10000;
     // Starts (enabled only) or stops the countdown.
-    void SetRun(int on);
+    ORVO_API void SetRun(int on);
     int IsRun() const { return m_running; }
     // The title as shown now.
-    std::wstring GetShownTitle() const;
+    ORVO_API std::wstring GetShownTitle() const;
     int OnControlTimer() override;
 
 protected:
@@ -247,7 +247,7 @@ private:
 
 // A help mark: hovering shows its title in the tip bubble at (left + 20, top) on the screen;
 // leaving hides the bubble if it still shows this button's text.
-class ORVO_API CHelpButton : public PushButtonBase {
+class CHelpButton : public PushButtonBase {
 public:
     CHelpButton(MObject* parent, UINT id, const RECT& rect, const wchar_t* title, int visible,
                 int enabled);
@@ -263,10 +263,10 @@ private:
 };
 
 // The software-update push button; its status is the application's.
-class ORVO_API UpgradeButton : public MButton {
+class UpgradeButton : public MButton {
 public:
-    UpgradeButton(MObject* parent, UINT id, const RECT& rect, const wchar_t* title, int visible,
-                  int enabled);
+    ORVO_API UpgradeButton(MObject* parent, UINT id, const RECT& rect, const wchar_t* title,
+                           int visible, int enabled);
     ORVO_DECLARE_CONTROL(UpgradeButton)
 
     void SetUpgradeStatus(int status);
@@ -277,14 +277,14 @@ private:
 };
 
 // A push button with an icon that becomes a progress bar ("%d%%") while a download runs.
-class ORVO_API DownloadButton : public MButton {
+class DownloadButton : public MButton {
 public:
-    DownloadButton(MObject* parent, UINT id, const RECT& rect, const wchar_t* title, int visible,
-                   int enabled);
+    ORVO_API DownloadButton(MObject* parent, UINT id, const RECT& rect, const wchar_t* title,
+                            int visible, int enabled);
     ORVO_DECLARE_CONTROL(DownloadButton)
 
     // 0 shows the button; 1..100 the progress.
-    void SetDownloadProcess(int percent);
+    ORVO_API void SetDownloadProcess(int percent);
     int GetDownloadProcess() const { return m_percent; }
 
 protected:
@@ -335,7 +335,7 @@ protected:
     bool m_radioLike;
 };
 
-class ORVO_API CCheckButton : public CheckButtonBase {
+class CCheckButton : public CheckButtonBase {
 public:
     CCheckButton(MObject* parent, UINT id, const RECT& rect, const wchar_t* title, int visible,
                  int enabled);
@@ -367,15 +367,15 @@ public:
 };
 
 // Radio-like with a four-frame image (normal, hot, pressed, disabled).
-class ORVO_API CSelectButton : public RadioButtonBase {
+class CSelectButton : public RadioButtonBase {
 public:
-    CSelectButton(MObject* parent, UINT id, const RECT& rect, const wchar_t* title, int visible,
-                  int enabled);
+    ORVO_API CSelectButton(MObject* parent, UINT id, const RECT& rect, const wchar_t* title,
+                           int visible, int enabled);
     ORVO_DECLARE_CONTROL(CSelectButton)
 };
 
 // A check-like text: its colours say whether it is hovered or checked.
-class ORVO_API TextCheckButton : public CheckButtonBase {
+class TextCheckButton : public CheckButtonBase {
 public:
     TextCheckButton(MObject* parent, UINT id, const RECT& rect, const wchar_t* title, int visible,
                     int enabled);
@@ -393,16 +393,16 @@ private:
 
 // A colour swatch (ColorRef): outlined while hovered or pressed, pressed-looking while checked;
 // a press checks it, unchecks its group and sends 1, the release inside sends 2.
-class ORVO_API CColorButton : public PushButtonBase, public CheckGroupMember {
+class CColorButton : public PushButtonBase, public CheckGroupMember {
 public:
     CColorButton(MObject* parent, UINT id, const RECT& rect, int visible, int enabled);
     ORVO_DECLARE_CONTROL(CColorButton)
 
-    void SetColor(ColorRef colour);
+    ORVO_API void SetColor(ColorRef colour);
     ColorRef GetColor() const { return m_color; }
     int GetCheck() const { return m_check; }
-    int SetCheck(int check);
-    void SetControlCheck(int check);
+    ORVO_API int SetCheck(int check);
+    ORVO_API void SetControlCheck(int check);
     int ResetGroupCheck() { return ResetGroupOf(*this, m_groupName); }
     void SetGroupName(const wchar_t* name) { m_groupName = name != nullptr ? name : L""; }
     const std::wstring& GetGroupName() const override { return m_groupName; }
@@ -438,28 +438,28 @@ private:
 
 // A colour card (ARGB) with a number as its title, in a group; the number can be edited in
 // place.
-class ORVO_API ColorButtonEx : public MControlFont, public CheckGroupMember {
+class ColorButtonEx : public MControlFont, public CheckGroupMember {
 public:
-    ColorButtonEx(MObject* parent, UINT id, const RECT& rect, const wchar_t* title, int visible,
-                  int enabled);
+    ORVO_API ColorButtonEx(MObject* parent, UINT id, const RECT& rect, const wchar_t* title,
+                           int visible, int enabled);
     ~ColorButtonEx() override;
     ORVO_DECLARE_CONTROL(ColorButtonEx)
 
     // Shows "%d" as the title, also in an open editor.
-    void SetValue(int value);
+    ORVO_API void SetValue(int value);
     // The editor's text as a number while it exists, else the title's.
-    int GetValue() const;
-    void SetColor(Argb argb);
+    ORVO_API int GetValue() const;
+    ORVO_API void SetColor(Argb argb);
     Argb GetColor() const { return m_color; }
     // Whether a click opens the editor.
     void SetShowEdit(int on) { m_editable = on; }
     void ShowEdit();
-    void HideEdit();
-    bool IsEditShown() const;
-    HWND GetEditWindow() const;
+    ORVO_API void HideEdit();
+    ORVO_API bool IsEditShown() const;
+    ORVO_API HWND GetEditWindow() const;
     int GetCheck() const { return m_check; }
     int SetCheck(int check);
-    void SetControlCheck(int check);
+    ORVO_API void SetControlCheck(int check);
     int ResetGroupCheck() { return ResetGroupOf(*this, m_groupName); }
     void SetGroupName(const wchar_t* name) { m_groupName = name != nullptr ? name : L""; }
     const std::wstring& GetGroupName() const override { return m_groupName; }
@@ -484,17 +484,17 @@ private:
 
 // An on/off switch drawn from two four-frame strips (on and off), stretched: normal, hovered or
 // pressed, disabled; a click flips it and sends 2 with the new check.
-class ORVO_API CSwitchButton : public PushButtonBase {
+class CSwitchButton : public PushButtonBase {
 public:
     CSwitchButton(MObject* parent, UINT id, const RECT& rect, int visible, int enabled);
     ORVO_DECLARE_CONTROL(CSwitchButton)
 
     using MControlFont::SetImage;
     // Both from the skin folder; frame width = width / count. 1 when both loaded.
-    int SetImage(const wchar_t* onFile, const wchar_t* offFile, int count);
+    ORVO_API int SetImage(const wchar_t* onFile, const wchar_t* offFile, int count);
     int GetCheck() const { return m_check; }
     // Back to state 0, repainted when it changes.
-    void SetCheck(int check);
+    ORVO_API void SetCheck(int check);
     // Keys are not taken, not even a hot key.
     BOOL OnControlKeyDown(UINT vk, UINT repeat, UINT modifiers) override;
 

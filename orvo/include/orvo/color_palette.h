@@ -20,20 +20,20 @@ class MSpinButton;
 // A colour dialog body: a palette field, a row of preset swatches (one check group), red,
 // green and blue spinners with their labels and a hexadecimal field. A change in any part
 // moves all the others to the same colour and sends 27 with lParam = the colour.
-class ORVO_API CColorPalette : public MPanel {
+class CColorPalette : public MPanel {
 public:
     CColorPalette(MObject* parent, UINT id, const RECT& rect, int visible);
     ORVO_DECLARE_CONTROL(CColorPalette)
 
     // No notification.
-    void SetSelectColor(ColorRef colour);
+    ORVO_API void SetSelectColor(ColorRef colour);
     ColorRef GetSelectColor() const { return m_colour; }
     // Moves every part to the selected colour.
     void UpdateControlEx();
     // The colour as six hexadecimal digits, red first ("ff0505").
-    static std::wstring FormatHex(ColorRef colour);
+    ORVO_API static std::wstring FormatHex(ColorRef colour);
     // Six hexadecimal digits, red first, with or without a leading '#'; false for anything else.
-    static bool ParseHex(const std::wstring& text, ColorRef& colour);
+    ORVO_API static bool ParseHex(const std::wstring& text, ColorRef& colour);
 
     void InitControl(PaintManager* manager) override;
     long OnMessage(UINT controlId, UINT code, WPARAM wParam, LPARAM lParam) override;

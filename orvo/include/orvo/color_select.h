@@ -15,16 +15,16 @@ class CColorButton;
 
 // A row of preset colour swatches (colour buttons of one check group). A click on a swatch
 // selects its colour and sends 27 with wParam = the swatch's index and lParam = the colour.
-class ORVO_API CColorSelect : public MPanel {
+class CColorSelect : public MPanel {
 public:
     CColorSelect(MObject* parent, UINT id, const RECT& rect, int visible);
     ORVO_DECLARE_CONTROL(CColorSelect)
 
     // Checks swatch `index` and selects its colour; an index out of range checks none.
-    void SetColorIndex(int index);
+    ORVO_API void SetColorIndex(int index);
     int GetColorIndex() const { return m_index; }
     // The selected colour; the swatch of that colour, if there is one, is checked.
-    void SetSelectColor(ColorRef colour);
+    ORVO_API void SetSelectColor(ColorRef colour);
     ColorRef GetSelectColor() const { return m_colour; }
     int GetSwatchCount() const { return static_cast<int>(m_swatches.size()); }
 

@@ -29,7 +29,7 @@ struct ComboItem {
 // A drop-down list drawn like a skinned button: its title is the selected item's text; a
 // release on it opens the items in a popup window below it (CComboBoxWnd). Picking an item
 // selects it and notifies 2 with wParam = the index.
-class ORVO_API MComboBox : public MControlFont {
+class MComboBox : public MControlFont {
 public:
     enum State : int { kNormal = 0, kHovered = 1, kPressed = 2, kDisabled = 3 };
     // Rows of the drop-down list and the most rows it shows without scrolling.
@@ -40,8 +40,8 @@ public:
     // The popup tells the combo that it is gone.
     static constexpr UINT kNotifyPopupClosed = 22;
 
-    MComboBox(MObject* parent, UINT id, const RECT& rect, int visible, int enabled);
-    ~MComboBox() override;
+    ORVO_API MComboBox(MObject* parent, UINT id, const RECT& rect, int visible, int enabled);
+    ORVO_API ~MComboBox() override;
     ORVO_DECLARE_CONTROL(MComboBox)
 
     void DrawControl(HDC hdc, const RECT& rect) override;
@@ -53,25 +53,25 @@ public:
     // Picks from the popup (2 with lParam 19) and its closing (22).
     long OnMessage(UINT controlId, UINT code, WPARAM wParam, LPARAM lParam) override;
 
-    int AddItem(const wchar_t* text, long data = 0, const wchar_t* iconName = nullptr,
-                Argb colour = Argb());
+    ORVO_API int AddItem(const wchar_t* text, long data = 0, const wchar_t* iconName = nullptr,
+                         Argb colour = Argb());
     // index -1..count-1 (else -1); -1 or an empty list appends. Returns count - 1.
-    int InsertItem(int index, const wchar_t* text, long data = 0, const wchar_t* iconName = nullptr,
-                   Argb colour = Argb());
-    int GetItemCount();
+    ORVO_API int InsertItem(int index, const wchar_t* text, long data = 0,
+                            const wchar_t* iconName = nullptr, Argb colour = Argb());
+    ORVO_API int GetItemCount();
     BOOL SetItemData(int index, long data);
-    long GetItemData(int index);
-    BOOL SetItemText(int index, const wchar_t* text);
-    std::wstring GetItemText(int index);
+    ORVO_API long GetItemData(int index);
+    ORVO_API BOOL SetItemText(int index, const wchar_t* text);
+    ORVO_API std::wstring GetItemText(int index);
     // index -1..count-1, else 0 and nothing changes; -1 empties the title.
-    int SetCurSel(int index);
+    ORVO_API int SetCurSel(int index);
     int GetCurSel() const { return m_curSel; }
-    long GetCurData();
-    int FindData(long data);
-    int SelectData(long data);
+    ORVO_API long GetCurData();
+    ORVO_API int FindData(long data);
+    ORVO_API int SelectData(long data);
     // Removes one item; the selection stays inside the remaining items.
-    BOOL DeleteItem(int index);
-    void DelAllItems();
+    ORVO_API BOOL DeleteItem(int index);
+    ORVO_API void DelAllItems();
     // Copies of the items, in order.
     std::vector<ComboItem> GetItems();
 
@@ -85,11 +85,11 @@ public:
     bool IsReopenGuarded() const { return m_reopenGuard; }
 
     // Opens the drop-down list below the control (closing an open one first).
-    void ShowDropDown();
+    ORVO_API void ShowDropDown();
     // Closes an open drop-down list.
     void CloseDropDown();
     // The open popup, null while closed.
-    CComboBoxWnd* GetDropDown() const;
+    ORVO_API CComboBoxWnd* GetDropDown() const;
     // Client rectangle of the popup for the current items, in screen coordinates.
     RECT DropDownRect() const;
 
@@ -128,22 +128,22 @@ private:
 
 // A combo box that is also one of a group of radio-like choices: a release on it checks it
 // and unchecks the others of its group.
-class ORVO_API MComboBox2 : public MComboBox, public CheckGroupMember {
+class MComboBox2 : public MComboBox, public CheckGroupMember {
 public:
-    MComboBox2(MObject* parent, UINT id, const RECT& rect, int visible, int enabled);
+    ORVO_API MComboBox2(MObject* parent, UINT id, const RECT& rect, int visible, int enabled);
     ORVO_DECLARE_CONTROL(MComboBox2)
 
     // A release inside checks it and unchecks the rest of its group.
     BOOL OnControlLButtonUp(UINT flags, POINT point) override;
 
-    void SetGroupName(const wchar_t* name);
+    ORVO_API void SetGroupName(const wchar_t* name);
     const std::wstring& GetGroupName() const override { return m_groupName; }
     // Only while enabled (otherwise the check is returned unchanged): stores the check and,
     // when it changed, unchecks the rest of the group. Returns the check.
-    int SetCheck(int check);
+    ORVO_API int SetCheck(int check);
     int GetCheck() const { return m_check; }
     // Sets the check without touching the group, enabled or not.
-    void SetControlCheck(int check);
+    ORVO_API void SetControlCheck(int check);
     // Unchecks the other MComboBox2 of the group among the owner's controls; 0 without one.
     int ResetGroupCheck() { return ResetGroupOf(*this, m_groupName); }
     void UncheckByGroup() override;
@@ -157,9 +157,9 @@ private:
 };
 
 // A colour field drawn over the state image; a release on it notifies 2.
-class ORVO_API CColorCombo : public MControlFont {
+class CColorCombo : public MControlFont {
 public:
-    CColorCombo(MObject* parent, UINT id, const RECT& rect, int visible, int enabled);
+    ORVO_API CColorCombo(MObject* parent, UINT id, const RECT& rect, int visible, int enabled);
     ORVO_DECLARE_CONTROL(CColorCombo)
 
     void DrawControl(HDC hdc, const RECT& rect) override;
@@ -169,7 +169,7 @@ public:
     BOOL OnControlLButtonUp(UINT flags, POINT point) override;
 
     // Repaints.
-    void SetAreaColor(Argb colour);
+    ORVO_API void SetAreaColor(Argb colour);
     Argb GetAreaColor() const { return m_areaColor; }
     int GetState() const { return m_state; }
 

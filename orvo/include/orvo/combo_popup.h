@@ -16,7 +16,7 @@ namespace Orvo {
 
 // The rows of an open combo box: 30 pixels each; the hovered and the pressed row are filled
 // with the accent. A release on the row that was pressed notifies 2 with wParam = its index.
-class ORVO_API CComboBoxList : public MPanel {
+class CComboBoxList : public MPanel {
 public:
     static constexpr int kRowHeight = MComboBox::kPopupRowHeight;
     static constexpr int kWheelSteps = 6;
@@ -54,7 +54,7 @@ private:
 // The popup window of an open combo box (class "ComboWnd"): a layered tool window with the
 // combo's background and one CComboBoxList (id 88). Picks go to the combo as (2, index, 19);
 // its closing as 22.
-class ORVO_API CComboBoxWnd : public MPopupWnd {
+class CComboBoxWnd : public MPopupWnd {
 public:
     static constexpr UINT kListId = 88;
 

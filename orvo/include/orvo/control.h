@@ -55,7 +55,7 @@ struct UpdateRequest {
 };
 
 // An off-screen 32-bit bitmap selected into its own memory DC.
-class ORVO_API ControlBitmapCache {
+class ControlBitmapCache {
 public:
     ControlBitmapCache();
     ControlBitmapCache(const ControlBitmapCache&) = delete;
@@ -65,7 +65,7 @@ public:
     // Makes the bitmap width x height (recreated only when the size changed); null on failure.
     HDC Ensure(HDC reference, int width, int height);
     void Release();
-    HDC GetDC() const;
+    ORVO_API HDC GetDC() const;
     CSize GetSize() const;
     // Pixels of the bitmap (bottom-up 0xAARRGGBB rows), null before Ensure.
     DWORD* GetBits() const;

@@ -74,21 +74,21 @@ using ControlCreator = MControl* (*)(MObject* parent, UINT id, const RECT& rect,
 
 // Creating controls by class name. The table fixes which names each factory accepts and in
 // which order; every factory class of the table is registered when the library loads.
-class ORVO_API ControlFactory {
+class ControlFactory {
 public:
     // The names a factory accepts, in table order.
-    static const std::vector<const wchar_t*>& GetNames(FactoryTable table);
+    ORVO_API static const std::vector<const wchar_t*>& GetNames(FactoryTable table);
     // Exact, case-sensitive lookup.
-    static bool IsListed(FactoryTable table, const wchar_t* className);
+    ORVO_API static bool IsListed(FactoryTable table, const wchar_t* className);
     // Adds a creator; false when the name is not a factory class or already has one.
-    static bool Register(const wchar_t* className, ControlCreator creator);
+    ORVO_API static bool Register(const wchar_t* className, ControlCreator creator);
     // Removes a creator (for tests that stand in for a class).
     static void Unregister(const wchar_t* className);
-    static bool IsRegistered(const wchar_t* className);
+    ORVO_API static bool IsRegistered(const wchar_t* className);
     // A new, unattached control; null for an empty, unlisted or unregistered name.
-    static std::unique_ptr<MControl> Create(FactoryTable table, const wchar_t* className,
-                                            MObject* parent, UINT id, const RECT& rect,
-                                            const wchar_t* text, int visible, int enabled);
+    ORVO_API static std::unique_ptr<MControl> Create(FactoryTable table, const wchar_t* className,
+                                                     MObject* parent, UINT id, const RECT& rect,
+                                                     const wchar_t* text, int visible, int enabled);
 };
 
 // Calls T's constructor with the arguments of its group.

@@ -24,44 +24,44 @@ namespace Orvo {
 // The device engine calls the item setters from its worker thread: records are read and
 // changed only under the list's item lock, and the repaint a setter asks for is run by the
 // window's thread, which alone lays the cards out and paints them.
-class ORVO_API CDeviceList : public MPanel {
+class CDeviceList : public MPanel {
 public:
-    CDeviceList(MObject* parent, UINT id, const RECT& rect, int visible, int enabled);
-    ~CDeviceList() override;
+    ORVO_API CDeviceList(MObject* parent, UINT id, const RECT& rect, int visible, int enabled);
+    ORVO_API ~CDeviceList() override;
     ORVO_DECLARE_CONTROL(CDeviceList)
 
     // A new record (not connected, wired, 100 %, not charging); its picture is loaded from
     // the path as given. Returns its index.
-    int AddDevice(const wchar_t* name, int type, const wchar_t* picturePath);
-    void ClearList();
-    void SetAllDeviceState(int state);
+    ORVO_API int AddDevice(const wchar_t* name, int type, const wchar_t* picturePath);
+    ORVO_API void ClearList();
+    ORVO_API void SetAllDeviceState(int state);
     // The first record of the type takes mode and state, unless it is in state 1 and the
     // mode is not 0 (a device in state 1 only accepts a change to mode 0).
-    void SetDeviceState(int type, int mode, int state);
-    void SetDeviceVersion(int type, int version);
-    void SetDeviceBattery(int type, int charging, int level);
+    ORVO_API void SetDeviceState(int type, int mode, int state);
+    ORVO_API void SetDeviceVersion(int type, int version);
+    ORVO_API void SetDeviceBattery(int type, int charging, int level);
     // The first connected record of the type, else the first connected one, else none (-1).
-    void SetSelectDevice(int type);
+    ORVO_API void SetSelectDevice(int type);
     // The selected record's type (a negative selection becomes 0 first); 0 when empty.
-    int GetSelectDevice();
+    ORVO_API int GetSelectDevice();
     // The state of the first record of the type; 0 (not connected) for a type not listed.
-    int GetDeviceState(int type) const;
-    int GetOnlineDevCount() const;
-    int GetItemCount() const;
+    ORVO_API int GetDeviceState(int type) const;
+    ORVO_API int GetOnlineDevCount() const;
+    ORVO_API int GetItemCount() const;
 
-    void SetBatteryBkg(const wchar_t* fileName);
-    void SetBatteryIcon(const wchar_t* levelFile, const wchar_t* chargingFile);
+    ORVO_API void SetBatteryBkg(const wchar_t* fileName);
+    ORVO_API void SetBatteryIcon(const wchar_t* levelFile, const wchar_t* chargingFile);
     // Two frames side by side; kept, not drawn.
-    void SetDevModeImage(const wchar_t* fileName);
-    void SetDevModeDesc(const wchar_t* wiredText, const wchar_t* wirelessText);
+    ORVO_API void SetDevModeImage(const wchar_t* fileName);
+    ORVO_API void SetDevModeDesc(const wchar_t* wiredText, const wchar_t* wirelessText);
     // The picture of imageWidth x imageHeight fitted into box: scaled down to fit, keeping
     // its aspect ratio, never up; centred.
-    CRect GetImageRect(int imageWidth, int imageHeight, const RECT& box) const;
+    ORVO_API CRect GetImageRect(int imageWidth, int imageHeight, const RECT& box) const;
 
     // The card of record `index` as last laid out (empty while not connected).
-    CRect GetCardRect(int index) const;
-    int GetHoverIndex() const;
-    int GetSelectIndex() const;
+    ORVO_API CRect GetCardRect(int index) const;
+    ORVO_API int GetHoverIndex() const;
+    ORVO_API int GetSelectIndex() const;
     // One record as the list holds it now.
     struct DeviceInfo {
         std::wstring name;
@@ -72,15 +72,15 @@ public:
         int charging = 0;
         int version = 0;
     };
-    DeviceInfo GetDeviceInfo(int index) const;
+    ORVO_API DeviceInfo GetDeviceInfo(int index) const;
 
-    void DrawControl(HDC hdc, const RECT& rect) override;
+    ORVO_API void DrawControl(HDC hdc, const RECT& rect) override;
     // The scroll bars' moves (8) repaint the cards and go on to the owner.
-    long OnMessage(UINT controlId, UINT code, WPARAM wParam, LPARAM lParam) override;
-    BOOL OnControlMouseMove(UINT flags, POINT point) override;
-    BOOL OnControlLButtonDown(UINT flags, POINT point) override;
-    BOOL OnControlLButtonUp(UINT flags, POINT point) override;
-    BOOL OnControlScroll(int kind, int down, POINT point) override;
+    ORVO_API long OnMessage(UINT controlId, UINT code, WPARAM wParam, LPARAM lParam) override;
+    ORVO_API BOOL OnControlMouseMove(UINT flags, POINT point) override;
+    ORVO_API BOOL OnControlLButtonDown(UINT flags, POINT point) override;
+    ORVO_API BOOL OnControlLButtonUp(UINT flags, POINT point) override;
+    ORVO_API BOOL OnControlScroll(int kind, int down, POINT point) override;
 
     static constexpr wchar_t kCardFont[] = L"\u9ed1\u4f53";
 

@@ -40,35 +40,35 @@ private:
 // in large figures, an outline on the hovered and the selected card, and an inline edit for
 // typing a value. Sends 2 (card clicked), 9 (colour block clicked), 30 (edit opened), 29 (edit
 // closed) and 26 (edit text changed), all with wParam 0 and lParam 0.
-class ORVO_API DPIControl : public MPanel {
+class DPIControl : public MPanel {
 public:
     DPIControl(MObject* parent, UINT id, const RECT& rect, int visible, int enabled);
     ~DPIControl() override;
     ORVO_DECLARE_CONTROL(DPIControl)
 
     // Returns the new index.
-    int AddItem(int dpi, ColorRef colour);
-    void ClearList();
+    ORVO_API int AddItem(int dpi, ColorRef colour);
+    ORVO_API void ClearList();
     // Indexes outside the list are ignored.
-    void SetDPIValue(int index, int dpi);
+    ORVO_API void SetDPIValue(int index, int dpi);
     // 50 for a negative index and 26000 past the end: the limits of the DPI range.
-    int GetDPIValue(int index) const;
-    void SetDPIColorValue(int index, ColorRef colour);
+    ORVO_API int GetDPIValue(int index) const;
+    ORVO_API void SetDPIColorValue(int index, ColorRef colour);
     // 0 out of range.
-    ColorRef GetDPIColorValue(int index) const;
+    ORVO_API ColorRef GetDPIColorValue(int index) const;
     // Closes the edit, stores the selection and repaints. Safe to call from the device worker:
     // the selection is stored under the item lock, and closing the edit and painting happen
     // on the window's thread.
-    void SetSelectItem(int index);
-    int GetSelectItem() const;
-    int GetColorItem() const;
-    int GetItemCount() const;
+    ORVO_API void SetSelectItem(int index);
+    ORVO_API int GetSelectItem() const;
+    ORVO_API int GetColorItem() const;
+    ORVO_API int GetItemCount() const;
     // The edit's text while it is open, else the title.
-    std::wstring GetEditText() const;
-    void SetEditText(const wchar_t* text);
+    ORVO_API std::wstring GetEditText() const;
+    ORVO_API void SetEditText(const wchar_t* text);
     const std::wstring& GetTitleEx() const { return m_title; }
-    void ShowEdit();
-    void HideEdit();
+    ORVO_API void ShowEdit();
+    ORVO_API void HideEdit();
     // Takes over the edit window to use (made on first use otherwise).
     void SetEditWindow(std::unique_ptr<ValueEditWnd2> window);
     ValueEditWnd2* GetEditWindow() const { return m_edit.get(); }
@@ -83,7 +83,7 @@ public:
     static void DrawRectange2(Gdiplus::Graphics* graphics, int x, int y, int width, int height,
                               int radius, Argb colour);
     // The card of an item relative to the control (0, 0, 0, 0 out of range).
-    CRect GetCardRect(int index) const;
+    ORVO_API CRect GetCardRect(int index) const;
 
     BOOL OnControlMouseMove(UINT flags, POINT point) override;
     BOOL OnControlLButtonDown(UINT flags, POINT point) override;

@@ -82,9 +82,9 @@ private:
 };
 
 // The data of a drag: pairs of format and medium. GetData hands out copies.
-class ORVO_API CIDataObject : public IDataObject {
+class CIDataObject : public IDataObject {
 public:
-    explicit CIDataObject(CIDropSource* dropSource);
+    ORVO_API explicit CIDataObject(CIDropSource* dropSource);
     virtual ~CIDataObject();
     CIDataObject(const CIDataObject&) = delete;
     CIDataObject& operator=(const CIDataObject&) = delete;
@@ -97,7 +97,8 @@ public:
     HRESULT STDMETHODCALLTYPE QueryGetData(FORMATETC* format) override;
     HRESULT STDMETHODCALLTYPE GetCanonicalFormatEtc(FORMATETC* in, FORMATETC* out) override;
     // Stores the pair; with release the object takes the medium, else it keeps a copy.
-    HRESULT STDMETHODCALLTYPE SetData(FORMATETC* format, STGMEDIUM* medium, BOOL release) override;
+    ORVO_API HRESULT STDMETHODCALLTYPE SetData(FORMATETC* format, STGMEDIUM* medium,
+                                               BOOL release) override;
     HRESULT STDMETHODCALLTYPE EnumFormatEtc(DWORD direction, IEnumFORMATETC** formats) override;
     HRESULT STDMETHODCALLTYPE DAdvise(FORMATETC* format, DWORD flags, IAdviseSink* sink,
                                       DWORD* connection) override;

@@ -33,13 +33,13 @@ private:
 // An edit box drawn like a skinned button (normal, hovered, editing, disabled) that shows a
 // native edit over its text area only while it is being edited. An empty text shows the tip
 // text greyed. A side icon at the right edge is a button of its own (codes 9 and 31).
-class ORVO_API MEdit : public MControlFont, public InlineEditHost {
+class MEdit : public MControlFont, public InlineEditHost {
 public:
     enum State : int { kNormal = 0, kHovered = 1, kEditing = 2, kDisabled = 3 };
 
-    MEdit(MObject* parent, UINT id, const RECT& rect, const wchar_t* tipText, int visible,
-          int enabled);
-    ~MEdit() override;
+    ORVO_API MEdit(MObject* parent, UINT id, const RECT& rect, const wchar_t* tipText, int visible,
+                   int enabled);
+    ORVO_API ~MEdit() override;
     ORVO_DECLARE_CONTROL(MEdit)
 
     void DrawControl(HDC hdc, const RECT& rect) override;
@@ -60,19 +60,19 @@ public:
     void OnInlineEditFocusLost() override;
 
     // Sets the title when it differs, without repainting.
-    void SetEditText(const wchar_t* text);
+    ORVO_API void SetEditText(const wchar_t* text);
     // What the open edit holds, else the title.
-    std::wstring GetEditText() const;
+    ORVO_API std::wstring GetEditText() const;
     const std::wstring& GetTitleEx() const { return m_title; }
     void SetTipInfo(const wchar_t* text);
     const std::wstring& GetTipInfo() const { return m_tipText; }
     void SetTextRect(const RECT& rect);
-    CRect GetTextRect() const;
+    ORVO_API CRect GetTextRect() const;
     // Side icon from the skin folder; 1 when loaded.
-    int SetIconImage(const wchar_t* fileName, int count);
+    ORVO_API int SetIconImage(const wchar_t* fileName, int count);
     CRect GetIconRect() const;
     int GetIconState() const { return m_iconState; }
-    void SetPassWordChar(wchar_t character);
+    ORVO_API void SetPassWordChar(wchar_t character);
     wchar_t GetPassWordChar() const { return m_passwordChar; }
     int IsPassWordMode() const { return m_passwordMode ? 1 : 0; }
     void SetPassWordMode(bool on) { m_passwordMode = on; }
@@ -100,7 +100,7 @@ public:
     int GetState() const { return m_state; }
 
     void ShowEdit();
-    void HideEdit();
+    ORVO_API void HideEdit();
 
 private:
     CRect ComputedTextRect() const;

@@ -70,7 +70,7 @@ private:
 };
 
 // The kinds of function a button can have: 40-pixel rows with an icon and a caption.
-class ORVO_API KeyFuncType : public KeyFuncList {
+class KeyFuncType : public KeyFuncList {
 public:
     KeyFuncType(MObject* parent, UINT id, const RECT& rect, int visible, int enabled)
         : KeyFuncList(parent, id, rect, visible, enabled, kRowHeight, 50, true) {}
@@ -80,7 +80,7 @@ public:
 };
 
 // The functions of the chosen kind: 30-pixel rows with a caption (icons are loaded, not drawn).
-class ORVO_API KeyFuncValue : public KeyFuncList {
+class KeyFuncValue : public KeyFuncList {
 public:
     KeyFuncValue(MObject* parent, UINT id, const RECT& rect, int visible, int enabled)
         : KeyFuncList(parent, id, rect, visible, enabled, kRowHeight, 10, false) {}

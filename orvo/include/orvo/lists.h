@@ -38,9 +38,9 @@ protected:
 };
 
 // The list of macro names: a row strip behind each row and an edit icon at its right end.
-class ORVO_API MacroList : public TextRowList {
+class MacroList : public TextRowList {
 public:
-    MacroList(MObject* parent, UINT id, const RECT& rect, int visible);
+    ORVO_API MacroList(MObject* parent, UINT id, const RECT& rect, int visible);
     ORVO_DECLARE_CONTROL(MacroList)
 
     BOOL OnControlLButtonDown(UINT flags, POINT point) override;
@@ -51,11 +51,11 @@ public:
     // The row strip: frame 0 normal, frame 1 hovered, selected or being edited.
     int SetImage(const wchar_t* fileName, int count) override;
     // The edit icon, four frames: 0 normal, 2 on the selected row.
-    int SetEditImage(const wchar_t* fileName, int count = 4);
+    ORVO_API int SetEditImage(const wchar_t* fileName, int count = 4);
     // The edit icon's place relative to a row.
     RECT GetEditIconRect() const;
     // A marked row's text is drawn in the mark colour (the caller says what marking means).
-    void SetItemMarked(int index, bool marked);
+    ORVO_API void SetItemMarked(int index, bool marked);
     bool GetItemMarked(int index);
     void SetMarkColor(Argb argb) { m_markColor = argb; }
 
@@ -74,9 +74,9 @@ private:
 };
 
 // A plain list of centred texts (the profile lists). Its editor opens on a right press.
-class ORVO_API DListBox : public TextRowList {
+class DListBox : public TextRowList {
 public:
-    DListBox(MObject* parent, UINT id, const RECT& rect, int visible);
+    ORVO_API DListBox(MObject* parent, UINT id, const RECT& rect, int visible);
     ORVO_DECLARE_CONTROL(DListBox)
 
     BOOL OnControlLButtonDown(UINT flags, POINT point) override;
@@ -98,9 +98,9 @@ private:
 };
 
 // A text list with optional icons from an image list.
-class ORVO_API MListBox : public TextRowList {
+class MListBox : public TextRowList {
 public:
-    MListBox(MObject* parent, UINT id, const RECT& rect, int visible);
+    ORVO_API MListBox(MObject* parent, UINT id, const RECT& rect, int visible);
     ORVO_DECLARE_CONTROL(MListBox)
 
     BOOL OnControlLButtonDown(UINT flags, POINT point) override;
@@ -122,12 +122,12 @@ private:
 
 // The recorded events of one macro: row number, event icon, event text, an editable delay
 // and a "more" icon. Delays typed into the row editor are kept between 10 and 65535.
-class ORVO_API CRecordList : public RowListBase {
+class CRecordList : public RowListBase {
 public:
     static constexpr int kMinDelay = 10;
     static constexpr int kMaxDelay = 65535;
 
-    CRecordList(MObject* parent, UINT id, const RECT& rect, int visible);
+    ORVO_API CRecordList(MObject* parent, UINT id, const RECT& rect, int visible);
     ORVO_DECLARE_CONTROL(CRecordList)
 
     void SetControlRect(const CRect& rect) override;
@@ -136,36 +136,36 @@ public:
     BOOL OnControlLButtonDblClk(UINT flags, POINT point) override;
     BOOL OnControlRButtonUp(UINT flags, POINT point) override;
 
-    int AddString(const wchar_t* text, int type, int key, int value);
-    int InsertString(int index, const wchar_t* text, int type, int key, int value);
+    ORVO_API int AddString(const wchar_t* text, int type, int key, int value);
+    ORVO_API int InsertString(int index, const wchar_t* text, int type, int key, int value);
     // Sets the value of the last row; false when the list is empty.
-    bool UpdateDelayTime(int value);
+    ORVO_API bool UpdateDelayTime(int value);
     // From the last row back: rows of the same type and key take the value; the nearest
     // earlier press partner of a release (2 for 3, 4 for 5) with that key takes it and ends
     // the scan.
-    void UpdateTimeStamp(int type, int key, int value);
+    ORVO_API void UpdateTimeStamp(int type, int key, int value);
     // Rows whose type is not 1.
-    int GetEventCount();
-    int GetRecrodTimeStamp(int index);
-    void SetTimeStampSelect(int value);
+    ORVO_API int GetEventCount();
+    ORVO_API int GetRecrodTimeStamp(int index);
+    ORVO_API void SetTimeStampSelect(int value);
     int GetTimeStampSelect() const { return m_timeStampSelect; }
-    void SetRecordInfo(int value, int type, const wchar_t* text, int key);
-    void SetRecordInfo(int index, const wchar_t* text, int type, int key, int value);
-    bool GetRecordInfo(int index, std::wstring& text, int& type, int& key, int& value);
-    void DeleteTimeStamp(int value);
+    ORVO_API void SetRecordInfo(int value, int type, const wchar_t* text, int key);
+    ORVO_API void SetRecordInfo(int index, const wchar_t* text, int type, int key, int value);
+    ORVO_API bool GetRecordInfo(int index, std::wstring& text, int& type, int& key, int& value);
+    ORVO_API void DeleteTimeStamp(int value);
     void MoveTop(int index);
-    void MoveBottom(int index);
+    ORVO_API void MoveBottom(int index);
     // The rows as they are; they stay owned by the list and valid until the rows change.
-    std::vector<RecordItem*> GetRecordItems();
+    ORVO_API std::vector<RecordItem*> GetRecordItems();
     void SetEditText(const wchar_t* text);
-    std::wstring GetEditText() const;
+    ORVO_API std::wstring GetEditText() const;
 
     // Event icons: frames 0/1 key event, 2/3 mouse event (types 4 to 12), odd = highlighted.
     int SetImage(const wchar_t* fileName, int count) override;
     // The "more" icon: frame 0 normal, 2 highlighted.
-    int SetMoreImage(const wchar_t* fileName, int count);
+    ORVO_API int SetMoreImage(const wchar_t* fileName, int count);
     // The row strip: frame 0 normal, 1 hovered, selected or being edited.
-    int SetItemImage(const wchar_t* fileName, int count);
+    ORVO_API int SetItemImage(const wchar_t* fileName, int count);
     RECT GetMoreIconRect() const { return m_moreRect; }
     RECT GetEventIconRect() const { return m_eventRect; }
 

@@ -19,7 +19,7 @@ class MenuWnd;
 // One entry of a MenuWnd: an optional icon (4 frames), its title, a check mark, or a
 // separator line. A click (release inside) sends 2; a press sends nothing. An entry with a
 // submenu sends nothing: hovering or clicking it opens its submenu beside the menu.
-class ORVO_API MenuItem : public MControlFont, public CheckGroupMember {
+class MenuItem : public MControlFont, public CheckGroupMember {
 public:
     MenuItem(MObject* parent, UINT id, const RECT& rect, const wchar_t* title, int visible,
              int enabled);
@@ -37,16 +37,16 @@ public:
     MenuWnd* GetParentMenu() const;
     // Entries of the item's submenu, in order; a chosen one posts the root menu's message
     // with its own id, as the root's entries do.
-    void AddSubMenu(const wchar_t* text, UINT id, const wchar_t* iconFile = nullptr);
-    void AddSubSeparator(UINT id);
+    ORVO_API void AddSubMenu(const wchar_t* text, UINT id, const wchar_t* iconFile = nullptr);
+    ORVO_API void AddSubSeparator(UINT id);
     bool HasSubMenu() const { return !m_subEntries.empty(); }
     const std::vector<SubMenuEntry>& GetSubEntries() const { return m_subEntries; }
     // Opens the item's submenu to the right of its menu, level with the item; 1 when it is
     // open, 0 for an item without one.
-    int ShowPopupMenu();
+    ORVO_API int ShowPopupMenu();
     int GetCheck() const { return m_check; }
     // A checked item rests in state 2, drawn highlighted like a pressed one.
-    void SetCheck(int check);
+    ORVO_API void SetCheck(int check);
     void SetControlCheck(int check);
     int ResetGroupCheck() { return ResetGroupOf(*this, m_groupName); }
     const std::wstring& GetGroupName() const override { return m_groupName; }

@@ -17,18 +17,18 @@ namespace Orvo {
 // and key value, the hovered entry (under the pointer) and the selected one, both -1 for none,
 // both drawn lit. A press inside the control selects the hovered entry and sends 1, a release
 // sends 2, both with the entry's index; the press rule says what happens between entries.
-class ORVO_API PickerList : public MPanel {
+class PickerList : public MPanel {
 public:
-    int DeleteAllItems();
+    ORVO_API int DeleteAllItems();
     // Never notifies.
-    void SetSelectItem(int index);
-    int GetSelectItem() const;
-    int GetItemCount() const;
+    ORVO_API void SetSelectItem(int index);
+    ORVO_API int GetSelectItem() const;
+    ORVO_API int GetItemCount() const;
     // 0 out of range.
-    int GetItemKeyValue(int index) const;
-    void SetScaleValue(float scale);
+    ORVO_API int GetItemKeyValue(int index) const;
+    ORVO_API void SetScaleValue(float scale);
     // An entry's rectangle relative to the control (empty out of range).
-    CRect GetItemRect(int index) const;
+    ORVO_API CRect GetItemRect(int index) const;
 
     BOOL OnControlMouseMove(UINT flags, POINT point) override;
     BOOL OnControlLButtonDown(UINT flags, POINT point) override;
@@ -110,17 +110,17 @@ struct MouseKeyRow {
 
 // The report-rate choices as cards side by side, each with a colour strip and its text. A press
 // on a card sends 1 and a release 2, both with the card's index.
-class ORVO_API ReporteCtrl : public PickerEntries<ReportRateCard> {
+class ReporteCtrl : public PickerEntries<ReportRateCard> {
 public:
     ReporteCtrl(MObject* parent, UINT id, const RECT& rect, int visible);
     ORVO_DECLARE_CONTROL(ReporteCtrl)
 
     // Returns the new index.
-    int AddItem(const wchar_t* text, int keyValue, ColorRef colour);
+    ORVO_API int AddItem(const wchar_t* text, int keyValue, ColorRef colour);
     // Selects the first entry with that key value; the selection stays without one.
-    void SetSelectItemValue(int keyValue);
+    ORVO_API void SetSelectItemValue(int keyValue);
     // "" out of range.
-    std::wstring GetItemKeyName(int index) const;
+    ORVO_API std::wstring GetItemKeyName(int index) const;
     void SetItemText(int index, const wchar_t* text);
 
     static constexpr int kFirstCardX = 11;
@@ -135,21 +135,21 @@ private:
 // (in the picture's coordinates, times the scale) with a label box right of B (side 1) or
 // left of A. A press sends 1 with the label under the pointer (-1 between labels); a release
 // over the selection sends 2.
-class ORVO_API MouseCtrl : public PickerEntries<MouseCallout> {
+class MouseCtrl : public PickerEntries<MouseCallout> {
 public:
     MouseCtrl(MObject* parent, UINT id, const RECT& rect, int visible);
     ORVO_DECLARE_CONTROL(MouseCtrl)
 
     // Returns the new index.
-    int AddItem(const wchar_t* text, int keyValue, int side, POINT pointA, POINT pointB);
+    ORVO_API int AddItem(const wchar_t* text, int keyValue, int side, POINT pointA, POINT pointB);
     void SetItemText(int index, const wchar_t* text);
     // "" out of range.
-    std::wstring GetItemText(int index) const;
+    ORVO_API std::wstring GetItemText(int index) const;
     // The text of the first entry with that key value; repaints in any case. Returns 1.
-    int SetItemKeyDesc(int keyValue, const wchar_t* text);
+    ORVO_API int SetItemKeyDesc(int keyValue, const wchar_t* text);
     // The width of the call-out labels before scaling (kLabelWidth unless set); a caller
     // that widens them leaves room beside the picture.
-    void SetLabelWidth(int width);
+    ORVO_API void SetLabelWidth(int width);
 
     static constexpr int kLabelWidth = 66;
     static constexpr int kLabelHalfHeight = 13;
@@ -165,17 +165,17 @@ private:
 
 // The mouse's buttons as rows with the button's name and its current function; the hovered
 // row's function shows as a tooltip. Press and release notify like MouseCtrl.
-class ORVO_API MouseKeyCtrl : public PickerEntries<MouseKeyRow> {
+class MouseKeyCtrl : public PickerEntries<MouseKeyRow> {
 public:
     MouseKeyCtrl(MObject* parent, UINT id, const RECT& rect, int visible);
     ORVO_DECLARE_CONTROL(MouseKeyCtrl)
 
     // Returns the new index.
-    int AddItem(const wchar_t* name, const wchar_t* description, int keyValue);
-    std::wstring GetItemKeyName(int index) const;
+    ORVO_API int AddItem(const wchar_t* name, const wchar_t* description, int keyValue);
+    ORVO_API std::wstring GetItemKeyName(int index) const;
     void SetItemText(int index, const wchar_t* name);
     // The description of the first entry with that key value; repaints in any case. Returns 1.
-    int SetItemKeyDesc(int keyValue, const wchar_t* description);
+    ORVO_API int SetItemKeyDesc(int keyValue, const wchar_t* description);
 
     // The hover, and the hovered row's function as a tooltip.
     BOOL OnControlMouseMove(UINT flags, POINT point) override;

@@ -100,9 +100,9 @@ private:
 };
 
 // Steps 1 to 50 with a minus button at the left and a plus button at the right.
-class ORVO_API NumberEdit : public NumberEditBase {
+class NumberEdit : public NumberEditBase {
 public:
-    NumberEdit(MObject* parent, UINT id, const RECT& rect, int visible);
+    ORVO_API NumberEdit(MObject* parent, UINT id, const RECT& rect, int visible);
     ORVO_DECLARE_CONTROL(NumberEdit)
 
 protected:
@@ -115,9 +115,9 @@ protected:
 };
 
 // Steps 1 to 20 with two small arrows at the right edge.
-class ORVO_API NumberEdit2 : public NumberEditBase {
+class NumberEdit2 : public NumberEditBase {
 public:
-    NumberEdit2(MObject* parent, UINT id, const RECT& rect, int visible);
+    ORVO_API NumberEdit2(MObject* parent, UINT id, const RECT& rect, int visible);
     ORVO_DECLARE_CONTROL(NumberEdit2)
 
 protected:

@@ -26,7 +26,7 @@ class MShadow;
 class MWindow;
 
 // Deletes the dialog's shadow where MShadow is complete (shadow.cpp).
-struct ORVO_API ShadowDeleter {
+struct ShadowDeleter {
     void operator()(MShadow* shadow) const;
 };
 
@@ -38,7 +38,7 @@ enum ControlListKind : int { kAreaList = 0, kControlList = 1 };
 // and focus controls, runs per-control timers and the animation tick, shows tooltips, a
 // caret and a message/progress overlay, and paints everything double-buffered, optionally
 // as a per-pixel-alpha layered window. Controls in its lists are owned and deleted by it.
-class ORVO_API PaintManager : public CMTimer {
+class PaintManager : public CMTimer {
 public:
     PaintManager();
     ~PaintManager() override;
@@ -46,14 +46,14 @@ public:
     // Binds the manager to its window; ignored for a null or dead window.
     void Init(HWND hwnd, MWindow* window);
     bool IsInitialized() const { return m_initialized != 0; }
-    void Invalidate();
+    ORVO_API void Invalidate();
     void InvalidateRect(const RECT* rect, BOOL erase);
     HDC GetPaintDC() const { return m_windowDC; }
     HWND GetPaintWnd() const { return m_hWnd; }
     // The tooltip window, null until a tooltip was first shown.
     HWND GetToolTipWnd() const { return m_tooltipWnd; }
     MWindow* GetOwnerWindow() const { return m_ownerWindow; }
-    CRect GetClientRect() const;
+    ORVO_API CRect GetClientRect() const;
     CRect GetWindowRect() const;
     void GetClientSize(int& width, int& height) const;
 
@@ -81,7 +81,7 @@ public:
     // SendMessageW delivers synchronously to the host window; PostMessageW queues the
     // message for its thread and returns at once (1 when queued, 0 without a window).
     LRESULT SendMessageW(UINT msg, WPARAM wParam, LPARAM lParam);
-    LRESULT PostMessageW(UINT msg, WPARAM wParam, LPARAM lParam);
+    ORVO_API LRESULT PostMessageW(UINT msg, WPARAM wParam, LPARAM lParam);
 
     // Background image from the skin folder or the application's resources.
     bool LoadBKImage(const wchar_t* fileName);
@@ -90,7 +90,7 @@ public:
     // corner size value.
     void SetBackMode(int mode, int value);
     // Fill and one-pixel border of a window without background image.
-    void SetBackColor(ColorRef fill, ColorRef border);
+    ORVO_API void SetBackColor(ColorRef fill, ColorRef border);
     ColorRef GetFillColor() const { return m_fillColor; }
 
     // The window's drop shadow.
@@ -109,17 +109,17 @@ public:
     // The built-in overlay: a message box drawn over the controls, or a progress message
     // that counts up to percent and fades out after 100.
     void SetMessage(const wchar_t* text, const RECT& rect, int fontSize);
-    void SetProgress(int percent, const wchar_t* text, const RECT& rect);
+    ORVO_API void SetProgress(int percent, const wchar_t* text, const RECT& rect);
     const std::wstring& GetOverlayText() const { return m_overlayText; }
     int GetOverlayProgress() const { return m_overlayProgress; }
 
     // Per-control Win32 timers keyed by (control, key); the control gets OnTimer().
-    BOOL SetTimer(MControl* control, UINT key, UINT ms);
-    BOOL KillTimer(MControl* control, UINT key);
-    void KillTimer(MControl* control);
+    ORVO_API BOOL SetTimer(MControl* control, UINT key, UINT ms);
+    ORVO_API BOOL KillTimer(MControl* control, UINT key);
+    ORVO_API void KillTimer(MControl* control);
     void ClearTimers();
     // The Win32 id of a (control, key) timer, 0 when there is none.
-    UINT GetTimerId(MControl* control, UINT key);
+    ORVO_API UINT GetTimerId(MControl* control, UINT key);
 
     // The animation tick and the controls it drives. The multimedia timer only posts one
     // tick message at a time to the window; the UI thread runs every OnTimer. The timer
@@ -127,8 +127,8 @@ public:
     // and resumes when that changes (WakeAnimationTick). SetMTimer returns the id that
     // KillMTimer takes, 0 when the system refuses the timer.
     UINT SetMTimer(UINT periodMs);
-    void KillMTimer(UINT id);
-    void KillMTimer();
+    ORVO_API void KillMTimer(UINT id);
+    ORVO_API void KillMTimer();
     void AddMTimer(MControl* control);
     void DeleteTimer(MControl* control);
     // Called by controls that start to animate or become visible; cheap when nothing changed.
@@ -144,7 +144,7 @@ public:
 
     // True on the thread of the window (before there is one, on the thread that made the
     // manager): the only thread that may touch controls.
-    bool IsUiThread() const;
+    ORVO_API bool IsUiThread() const;
     // A repaint request made on another thread, run by the UI thread (once the window
     // exists).
     void RequestControlUpdate(MControl* control, const UpdateRequest& request);
@@ -158,39 +158,41 @@ public:
 
     // Creates a control by class name; kind 0 joins the area list, 1 the control list, any
     // other kind no list (the caller owns the result). Null for unknown names.
-    MControl* CreateControl(int kind, MObject* parent, const wchar_t* className, UINT id,
-                            const RECT& rect, const wchar_t* text, int visible, int enabled);
-    MControl* CreateControl(MObject* parent, const wchar_t* className, UINT id, const RECT& rect,
-                            const wchar_t* text, int visible, int enabled);
-    MControl* CreateArea(MObject* parent, const wchar_t* className, UINT id, const RECT& rect,
-                         const wchar_t* text, int visible, int enabled);
+    ORVO_API MControl* CreateControl(int kind, MObject* parent, const wchar_t* className, UINT id,
+                                     const RECT& rect, const wchar_t* text, int visible,
+                                     int enabled);
+    ORVO_API MControl* CreateControl(MObject* parent, const wchar_t* className, UINT id,
+                                     const RECT& rect, const wchar_t* text, int visible,
+                                     int enabled);
+    ORVO_API MControl* CreateArea(MObject* parent, const wchar_t* className, UINT id,
+                                  const RECT& rect, const wchar_t* text, int visible, int enabled);
     // Takes ownership of a control made with its constructor and attaches it.
-    MControl* AddControl(std::unique_ptr<MControl> control);
-    MControl* AddAreaControl(std::unique_ptr<MControl> control);
+    ORVO_API MControl* AddControl(std::unique_ptr<MControl> control);
+    ORVO_API MControl* AddAreaControl(std::unique_ptr<MControl> control);
     // Control list, then area list, depth-first.
-    MControl* GetControl(UINT id);
+    ORVO_API MControl* GetControl(UINT id);
     // Snapshots of the lists in drawing order.
-    std::vector<MControl*> GetControls();
-    std::vector<MControl*> GetAreaControls();
+    ORVO_API std::vector<MControl*> GetControls();
+    ORVO_API std::vector<MControl*> GetAreaControls();
     // Deletes a control of the control list.
-    BOOL RemoveControl(MControl* control);
+    ORVO_API BOOL RemoveControl(MControl* control);
     void ClearAllControls();
     void ClearAreaControls();
-    void ClearControls();
+    ORVO_API void ClearControls();
     // Drops every reference the manager holds to a control that is about to be deleted:
     // animation tick, timers, hover, focus, caret, tooltip owner.
     void ForgetControl(MControl* control);
 
     // Skin images, cached per window (the first request of a file fixes its frame count).
-    ImgResInfo* AddImgResInfo(const wchar_t* fileName, int count);
-    ImgResInfo* AddImgResInfo(UINT resourceId, const wchar_t* resourceType, int count,
-                              int fromApplication);
-    void ClearImgResInfo();
+    ORVO_API ImgResInfo* AddImgResInfo(const wchar_t* fileName, int count);
+    ORVO_API ImgResInfo* AddImgResInfo(UINT resourceId, const wchar_t* resourceType, int count,
+                                       int fromApplication);
+    ORVO_API void ClearImgResInfo();
     // Temporary fonts of the window.
-    HANDLE AddGDITempFont(UINT resourceId, const wchar_t* resourceType);
+    ORVO_API HANDLE AddGDITempFont(UINT resourceId, const wchar_t* resourceType);
     Gdiplus::FontFamily* AddTempFont(const wchar_t* familyName, const wchar_t* fontFile);
     Gdiplus::FontFamily* AddTempFont(const wchar_t* familyName, UINT resourceId);
-    Gdiplus::FontFamily* FindTempFont(const wchar_t* familyName);
+    ORVO_API Gdiplus::FontFamily* FindTempFont(const wchar_t* familyName);
     void ClearTempFont();
 
     // Scroll-bar strips ("PNG" resources). The defaults set by Init (102 vertical, 101
@@ -216,9 +218,9 @@ public:
     UINT GetTooltipCtrlID() const { return m_tooltipControlId; }
 
     // The tip bubble at a screen point, made on first use (kind 4 stays until hidden).
-    int SetAirBladderMsg(const wchar_t* text, POINT point, int kind, int placement);
+    ORVO_API int SetAirBladderMsg(const wchar_t* text, POINT point, int kind, int placement);
     // Shows the bubble for `key`, or hides it unless another key showed it since.
-    void ShowAirBladder(int show, UINT_PTR key);
+    ORVO_API void ShowAirBladder(int show, UINT_PTR key);
     MAirBladder* GetAirBladder() const { return m_tipBubble.get(); }
 
     // Registers the window as an OLE drop target for CF_BITMAP, CF_DIB, CF_HDROP and
@@ -231,7 +233,7 @@ public:
     virtual bool OnDrop(FORMATETC* format, STGMEDIUM* medium, DWORD* effect);
     // A new bitmap of `rect` (the control's coordinates) as the control looks now, over the
     // window's fill colour; the caller owns it. Null for an empty part or no control.
-    HBITMAP GetDropBitmap(MControl* control, const RECT& rect);
+    ORVO_API HBITMAP GetDropBitmap(MControl* control, const RECT& rect);
     // The picture of the armed drag, owned by the manager; null when no drag is armed.
     HBITMAP GetArmedDragBitmap() const { return m_dragBitmap.get(); }
 
@@ -247,7 +249,7 @@ public:
     void DestroyData();
 
     // Draws the area list, then the control list.
-    void DrawControl(HDC hdc, const RECT& rect);
+    ORVO_API void DrawControl(HDC hdc, const RECT& rect);
     LRESULT OnPaint();
     LRESULT OnMouseMove(UINT flags, int x, int y);
     LRESULT OnMouseHover();

@@ -19,17 +19,17 @@ class MemoryCanvas;
 // field, lightness L 20..200 down it and saturation S 0..200 down the bar; the colour is
 // HSL(H / 360, S / 200, L / 200). A press that changes the colour sends 27 with the colour
 // (COLORREF); dragging on the bar sends 27 with wParam 0.
-class ORVO_API MPalette : public MControlFont {
+class MPalette : public MControlFont {
 public:
     MPalette(MObject* parent, UINT id, const RECT& rect, int visible);
     ~MPalette() override;
     ORVO_DECLARE_CONTROL(MPalette)
 
     // Puts the marker and the bar on the colour; it is the selected colour.
-    void SetSelectColor(ColorRef colour);
+    ORVO_API void SetSelectColor(ColorRef colour);
     ColorRef GetSelectColor() const { return ColorRef(m_selectedColour); }
     // The bar thumb (4 frames, frame 0 drawn) from the skin folder; 1 when loaded.
-    int SetThumbImage(const wchar_t* fileName);
+    ORVO_API int SetThumbImage(const wchar_t* fileName);
     void SetPalletHeight(int height);
     int GetPalletHeight() const { return m_paletteHeight; }
 
@@ -79,17 +79,17 @@ private:
 
 // A hue slider: a 10-pixel thumb over a hue band, position 0..width - 10. A release inside
 // sends 2.
-class ORVO_API PaletteBar : public MControlFont {
+class PaletteBar : public MControlFont {
 public:
-    PaletteBar(MObject* parent, UINT id, const RECT& rect, int visible);
+    ORVO_API PaletteBar(MObject* parent, UINT id, const RECT& rect, int visible);
     ORVO_DECLARE_CONTROL(PaletteBar)
 
     void SetSelectColor(ColorRef colour);
     ColorRef GetSelectColor() const { return m_colour; }
     // The colour at the thumb with saturation s / 200 and lightness 0.5, opaque.
-    Argb PaletteHSLToRGB(int saturation) const;
+    ORVO_API Argb PaletteHSLToRGB(int saturation) const;
     int GetPosition() const { return m_position; }
-    void SetPosition(int position);
+    ORVO_API void SetPosition(int position);
 
     void DrawControl(HDC hdc, const RECT& rect) override;
     BOOL OnControlLButtonDown(UINT flags, POINT point) override;
@@ -109,7 +109,7 @@ private:
 // A colour ring picked by position: the thumb goes only where the distance from the centre
 // is above 64 and at most 115, and the colour is read back from the screen pixel under it.
 // A pick sends 27 with lParam = the colour (COLORREF).
-class ORVO_API CirclePalette : public MControlFont {
+class CirclePalette : public MControlFont {
 public:
     CirclePalette(MObject* parent, UINT id, const RECT& rect, int visible, int enabled);
     ORVO_DECLARE_CONTROL(CirclePalette)
@@ -118,7 +118,7 @@ public:
     ColorRef GetSelectColor() const { return m_colour; }
     // Places the thumb around the point and picks the colour there; false where the ring
     // does not reach.
-    bool MoveThumbPos(POINT point);
+    ORVO_API bool MoveThumbPos(POINT point);
     // Distance of the point from the control's centre, truncated.
     int GetDistanse(POINT point) const;
     const CRect& GetThumbRect() const { return m_thumbRect; }

@@ -24,18 +24,18 @@ enum enumShowMode : int {
 };
 
 // A picture in one of six layouts. Its image is the control's own (frame 0 of `count`).
-class ORVO_API MPicture : public MControlFont {
+class MPicture : public MControlFont {
 public:
     MPicture(MObject* parent, UINT id, const RECT& rect, int visible, int enabled);
     ORVO_DECLARE_CONTROL(MPicture)
 
     // Repaints when the mode, or in mode 3 the corner, changed.
-    void SetShowMode(int mode, int corner = 4);
+    ORVO_API void SetShowMode(int mode, int corner = 4);
     int GetShowMode() const { return m_showMode; }
     // Mode 4 with these insets.
-    void SetShowModeMID(int left, int top, int right, int bottom);
+    ORVO_API void SetShowModeMID(int left, int top, int right, int bottom);
     // Mode 5 with this rectangle of the picture.
-    void SetShowModeSource(const RECT& source);
+    ORVO_API void SetShowModeSource(const RECT& source);
 
     void DrawControl(HDC hdc, const RECT& rect) override;
 
@@ -52,14 +52,14 @@ protected:
 
 // A picture with a frame image over it (a strip: normal, hot, pressed, disabled) that is
 // pressed like a button: 1 on a press, 2 on a release inside.
-class ORVO_API CPhotoFrame : public MPicture {
+class CPhotoFrame : public MPicture {
 public:
     CPhotoFrame(MObject* parent, UINT id, const RECT& rect, int visible, int enabled);
     ORVO_DECLARE_CONTROL(CPhotoFrame)
 
     // The frame strip from the skin folder, or a "PNG" resource of the application.
-    int SetPhotoFrame(const wchar_t* fileName, int count);
-    int SetPhotoFrame(UINT resourceId, int count);
+    ORVO_API int SetPhotoFrame(const wchar_t* fileName, int count);
+    ORVO_API int SetPhotoFrame(UINT resourceId, int count);
     // 0 normal, 1 hot, 2 pressed.
     int GetMouseState() const { return m_mouseState; }
 
@@ -91,13 +91,13 @@ enum SLIDER_MODE : int {
 
 // A picture that slides into its control on the animation tick, a tenth of the way per
 // tick, in the show modes of MPicture.
-class ORVO_API CSliderPicture : public MPicture {
+class CSliderPicture : public MPicture {
 public:
     CSliderPicture(MObject* parent, UINT id, const RECT& rect, int visible, int enabled);
     ORVO_DECLARE_CONTROL(CSliderPicture)
 
     // Starts the slide from its edge, or stops it where it is.
-    void SetRun(int run, int mode);
+    ORVO_API void SetRun(int run, int mode);
     int IsRun() const { return m_running; }
     // Pixels still to go.
     int GetOffset() const { return m_offset; }
@@ -118,7 +118,7 @@ private:
 // An animated GIF: while running, each frame stays for its own delay from the file (a
 // frame without one stays 50 ms), wrapping to the first; with play-on-hover the pointer
 // entering starts it from frame 0 and leaving stops it.
-class ORVO_API CGifPicture : public MControlFont {
+class CGifPicture : public MControlFont {
 public:
     CGifPicture(MObject* parent, UINT id, const RECT& rect, int visible, int enabled);
     ORVO_DECLARE_CONTROL(CGifPicture)
@@ -127,15 +127,15 @@ public:
     int SetImage(const wchar_t* fileName, int count) override;
     using MControlFont::SetImage;
     // Only for a picture of more than one frame: sets running and the frame, repaints.
-    void SetRunState(int run, int frame);
+    ORVO_API void SetRunState(int run, int frame);
     int IsRun() const { return m_running; }
     void SetPlayOnHover(int on) { m_playOnHover = on; }
     int GetFrameCount() const { return m_frameCount; }
     int GetCurrentFrame() const { return m_currentFrame; }
     // Milliseconds frame `frame` stays.
-    int GetFrameDelay(int frame) const;
+    ORVO_API int GetFrameDelay(int frame) const;
     // Moves the animation on by elapsedMs; true when the frame changed.
-    bool Advance(DWORD elapsedMs);
+    ORVO_API bool Advance(DWORD elapsedMs);
 
     void InitControl(PaintManager* manager) override;
     void DrawControl(HDC hdc, const RECT& rect) override;

@@ -15,29 +15,29 @@ namespace Orvo {
 // parts; a two-frame state image (empty, filled); or a thin line with an accent fill. While
 // running it is an endless animation: every third animation tick the progress moves on by
 // one and wraps to 0 at the maximum. It sends no notifications.
-class ORVO_API MProgress : public MControlFont {
+class MProgress : public MControlFont {
 public:
     MProgress(MObject* parent, UINT id, const RECT& rect, int visible, int enabled);
     ORVO_DECLARE_CONTROL(MProgress)
 
     // Only while enabled; a value above the maximum becomes the maximum, one below 0 is
     // ignored. Repaints on a change.
-    void SetProgress(int progress);
+    ORVO_API void SetProgress(int progress);
     int GetProgress() const { return m_progress; }
     void SetMaxProgress(int maximum) { m_maximum = maximum; }
     int GetMaxProgress() const { return m_maximum; }
     // Only while enabled (otherwise the running flag is returned unchanged): starts or stops
     // the endless animation and takes progress when it lies in 0..maximum. Returns the
     // running flag.
-    int SetRun(int run, int progress);
+    ORVO_API int SetRun(int run, int progress);
     int IsRun() const { return m_run; }
-    void EnableShowText(int on);
+    ORVO_API void EnableShowText(int on);
     // One-frame images from the skin folder, or "PNG" resources of the application; true
     // when loaded.
-    bool SetBackGroundImage(const wchar_t* fileName);
-    bool SetBackGroundImage(UINT resourceId);
-    bool SetForeGroundImage(const wchar_t* fileName);
-    bool SetForeGroundImage(UINT resourceId);
+    ORVO_API bool SetBackGroundImage(const wchar_t* fileName);
+    ORVO_API bool SetBackGroundImage(UINT resourceId);
+    ORVO_API bool SetForeGroundImage(const wchar_t* fileName);
+    ORVO_API bool SetForeGroundImage(UINT resourceId);
     void SetLineColor(Argb colour) { m_lineColour = colour; }
     void SetFillColor(Argb colour) { m_fillColour = colour; }
 
@@ -71,16 +71,16 @@ private:
 
 // A row of level boxes, minimum..maximum, clicked to choose a level; a change sends 2 with
 // the new level.
-class ORVO_API MLevelCtrl : public MControlFont {
+class MLevelCtrl : public MControlFont {
 public:
     MLevelCtrl(MObject* parent, UINT id, const RECT& rect, int visible, int enabled);
     ORVO_DECLARE_CONTROL(MLevelCtrl)
 
     // Clamped into the range; repaints on a change.
-    void SetLevelValue(int level);
+    ORVO_API void SetLevelValue(int level);
     int GetLevelValue() const { return m_level; }
     // No repaint.
-    void SetRangeValue(int minimum, int maximum);
+    ORVO_API void SetRangeValue(int minimum, int maximum);
     void SetShowText(int on) { m_showText = on; }
 
     void DrawControl(HDC hdc, const RECT& rect) override;

@@ -21,7 +21,7 @@ class RichTextHost;
 // and fed its keys, mouse and focus, with this control as their host. The caret is the paint
 // manager's. Empty and unfocused, it shows its tip text greyed; a side icon may sit at the
 // right edge. Text changes notify 26.
-class ORVO_API MRichEdit : public MPanel {
+class MRichEdit : public MPanel {
 public:
     MRichEdit(MObject* parent, UINT id, const RECT& rect, const wchar_t* text, int visible,
               int enabled);
@@ -45,33 +45,33 @@ public:
 
     // The text services could be made ("Msftedit.dll" is there).
     bool IsReady() const { return m_services != nullptr; }
-    void SetText(const wchar_t* text);
-    std::wstring GetText() const;
-    int GetTextLength() const;
-    void SetSel(long start, long end);
-    void GetSel(long& start, long& end) const;
+    ORVO_API void SetText(const wchar_t* text);
+    ORVO_API std::wstring GetText() const;
+    ORVO_API int GetTextLength() const;
+    ORVO_API void SetSel(long start, long end);
+    ORVO_API void GetSel(long& start, long& end) const;
     void SelectAll() { SetSel(0, -1); }
-    void ReplaceSel(const wchar_t* text, bool canUndo = true);
-    void SetLimitText(long length);
+    ORVO_API void ReplaceSel(const wchar_t* text, bool canUndo = true);
+    ORVO_API void SetLimitText(long length);
     long GetLimitText() const { return m_limit; }
-    void SetReadOnly(bool on);
+    ORVO_API void SetReadOnly(bool on);
     bool IsReadOnly() const { return m_readOnly; }
     // Multi-line: Enter starts a new paragraph and lines wrap at the text area's width; a
     // single-line edit (the default) keeps only the first line of what it is given.
-    void SetMultiLine(bool on);
+    ORVO_API void SetMultiLine(bool on);
     bool IsMultiLine() const { return m_multiLine; }
-    bool Undo();
+    ORVO_API bool Undo();
     bool Redo();
-    bool CanUndo() const;
+    ORVO_API bool CanUndo() const;
     bool CanRedo() const;
     void EmptyUndoBuffer();
     // Zoom as numerator / denominator (0 / 0 turns it off); false when refused.
     bool SetZoom(int numerator, int denominator);
     // The default character format: the control's font and text colour.
-    void ApplyDefaultFormat();
+    ORVO_API void ApplyDefaultFormat();
     // Rich text in and out (RTF, 8-bit).
-    bool LoadRtf(const std::string& rtf);
-    std::string SaveRtf() const;
+    ORVO_API bool LoadRtf(const std::string& rtf);
+    ORVO_API std::string SaveRtf() const;
     void SetTipText(const wchar_t* text);
     const std::wstring& GetTipText() const { return m_tipText; }
     int SetIconImage(const wchar_t* fileName, int count);
@@ -79,7 +79,7 @@ public:
     // Where the text goes: the control less its insets and the icon.
     virtual CRect GetTextArea() const;
     // A message to the text services; 0 when they are missing.
-    LRESULT TxSendMessage(UINT msg, WPARAM wParam, LPARAM lParam) const;
+    ORVO_API LRESULT TxSendMessage(UINT msg, WPARAM wParam, LPARAM lParam) const;
 
 protected:
     // Draws what lies behind the text (the subclasses' frames); nothing here.
@@ -107,7 +107,7 @@ private:
 
 // A rich edit drawn over the state image (normal, hovered, focused, disabled), its text inset
 // by 6 pixels.
-class ORVO_API MEditEx : public MRichEdit {
+class MEditEx : public MRichEdit {
 public:
     MEditEx(MObject* parent, UINT id, const RECT& rect, const wchar_t* text, int visible,
             int enabled);
@@ -119,7 +119,7 @@ protected:
 
 // The rich edit of a sign-in form: the state image follows hover and focus, and the side
 // icon lights while hovered.
-class ORVO_API CLogonEdit : public MRichEdit {
+class CLogonEdit : public MRichEdit {
 public:
     CLogonEdit(MObject* parent, UINT id, const RECT& rect, const wchar_t* text, int visible,
                int enabled);

@@ -30,23 +30,23 @@ ORVO_API int ScrollPositionAt(const ScrollGeometry& geometry, int arrow, int ran
 // shown only while the page is smaller than the range. Dragging the thumb or pressing the
 // track notifies the owner with 8 (wParam = the new position). Vertical unless a horizontal
 // bar says otherwise.
-class ORVO_API MScroll : public MControlFont {
+class MScroll : public MControlFont {
 public:
     MScroll(MObject* parent, UINT id, const RECT& rect, int visible);
     ORVO_DECLARE_CONTROL(MScroll)
 
     // Set without notifying: clamped to 0 ... range.
-    void SetScrollCurrentPos(int position);
+    ORVO_API void SetScrollCurrentPos(int position);
     // The same, then the owner hears 8 when the position changed.
     void SetScrollCurrentPosEx(int position);
     // To the end of the range; 0 while the page covers the range.
-    void SetScrollFinalPos();
+    ORVO_API void SetScrollFinalPos();
     void SetScrollMaxRange(int range);
     void SetScrollSize(int page, int step);
     // A page or step of 0 keeps the old one.
-    void SetScrollInfo(int range, int position, int page, int step);
+    ORVO_API void SetScrollInfo(int range, int position, int page, int step);
     // Moves by rows steps (negative: up or left) and notifies.
-    void ScrollRow(int rows);
+    ORVO_API void ScrollRow(int rows);
     // True while the user is moving the position (a drag or a track press is notifying).
     bool IsChangeing() const { return m_changing; }
 
@@ -57,7 +57,7 @@ public:
     bool IsScrollShown() const { return m_geometry.shown; }
     const ScrollGeometry& GetGeometry() const { return m_geometry; }
     // The thumb's rectangle in the host window, empty while hidden.
-    CRect GetThumbRect() const;
+    ORVO_API CRect GetThumbRect() const;
     bool IsVertical() const { return m_vertical; }
 
     // Moves the thumb by delta pixels along the bar (clamped to the track), takes the
@@ -108,17 +108,17 @@ private:
 };
 
 // The vertical bar of panels and lists ("img_scroll_v.png": track, thumb hovered, thumb).
-class ORVO_API CScrollVertical : public MScroll {
+class CScrollVertical : public MScroll {
 public:
-    CScrollVertical(MObject* parent, UINT id, const RECT& rect, int visible);
+    ORVO_API CScrollVertical(MObject* parent, UINT id, const RECT& rect, int visible);
     ORVO_DECLARE_CONTROL(CScrollVertical)
     void InitControl(PaintManager* manager) override;
 };
 
 // The horizontal bar ("img_scroll_h.png").
-class ORVO_API CScrollHorizontal : public MScroll {
+class CScrollHorizontal : public MScroll {
 public:
-    CScrollHorizontal(MObject* parent, UINT id, const RECT& rect, int visible);
+    ORVO_API CScrollHorizontal(MObject* parent, UINT id, const RECT& rect, int visible);
     ORVO_DECLARE_CONTROL(CScrollHorizontal)
     void InitControl(PaintManager* manager) override;
 };

@@ -22,15 +22,15 @@ struct ShadowSpan {
 // A soft drop shadow for a top-level dialog, drawn in its own layered window that follows the
 // dialog. Computed from the dialog's outline (size, sharpness, darkness, colour, offset) or
 // drawn from a nine-patch image. The shadow subclasses the dialog window to follow it.
-class ORVO_API MShadow {
+class MShadow {
 public:
     // Status bits.
     static constexpr BYTE kEnabled = 1;
     static constexpr BYTE kVisible = 2;
     static constexpr BYTE kParentVisible = 4;
 
-    MShadow();
-    ~MShadow();
+    ORVO_API MShadow();
+    ORVO_API ~MShadow();
     MShadow(const MShadow&) = delete;
     MShadow& operator=(const MShadow&) = delete;
 
@@ -50,31 +50,32 @@ public:
     int IsDisableShadow() const { return m_disabled ? 1 : 0; }
 
     // Range setters: 0 and nothing changed when out of range, else 1.
-    int SetSize(int size);             // -35 ... 35
-    int SetSharpness(UINT sharpness);  // 0 ... 35
-    int SetDarkness(UINT darkness);    // 0 ... 255
-    int SetPosition(int x, int y);     // each -35 ... 35
+    ORVO_API int SetSize(int size);             // -35 ... 35
+    ORVO_API int SetSharpness(UINT sharpness);  // 0 ... 35
+    ORVO_API int SetDarkness(UINT darkness);    // 0 ... 255
+    ORVO_API int SetPosition(int x, int y);     // each -35 ... 35
     // 0x00RRGGBB.
     int SetColor(ColorRef colour);
     // Image shadows: a skin file or a PNG resource of the application, drawn as a nine-patch
     // with the corner margins.
-    int SetImage(const wchar_t* fileName);
-    int SetImage(UINT resourceId);
-    int SetShadowCorner(const RECT& corner);
+    ORVO_API int SetImage(const wchar_t* fileName);
+    ORVO_API int SetImage(UINT resourceId);
+    ORVO_API int SetShadowCorner(const RECT& corner);
     void CopyShadow(const MShadow& other);
 
     // A shadow pixel: alpha in the top byte, then red, green and blue of the colour, each
     // scaled by alpha / 255.
-    static DWORD PreMultiply(ColorRef colour, BYTE alpha);
+    ORVO_API static DWORD PreMultiply(ColorRef colour, BYTE alpha);
 
     // The outline of a w x h window, row by row from the top: inside pixels of its region, or
     // the whole rectangle when region is null.
-    static std::vector<ShadowSpan> OutlineSpans(HRGN region, int width, int height);
+    ORVO_API static std::vector<ShadowSpan> OutlineSpans(HRGN region, int width, int height);
     // The computed shadow of an outline into a (width + 2 size) x (height + 2 size) bitmap,
     // bottom-up; exposed for tests.
-    static void RenderComputedShadow(const std::vector<ShadowSpan>& outline, int width, int height,
-                                     int size, int sharpness, int darkness, int offsetX,
-                                     int offsetY, ColorRef colour, DWORD* bits);
+    ORVO_API static void RenderComputedShadow(const std::vector<ShadowSpan>& outline, int width,
+                                              int height, int size, int sharpness, int darkness,
+                                              int offsetX, int offsetY, ColorRef colour,
+                                              DWORD* bits);
 
     int GetSize() const { return m_size; }
     int GetSharpness() const { return m_sharpness; }

@@ -14,7 +14,7 @@ namespace Orvo {
 // position runs 0..maximum and the value is minimum + position. It sends 8 with the new
 // value whenever the thumb moves and 2 when the left button is released. A drag goes on
 // while the pointer is outside the control: the animation tick follows the cursor.
-class ORVO_API MSlider : public MControlFont {
+class MSlider : public MControlFont {
 public:
     MSlider(MObject* parent, UINT id, const RECT& rect, int visible, int enabled);
     ORVO_DECLARE_CONTROL(MSlider)
@@ -22,19 +22,19 @@ public:
     // position = min(maximum, value - minimum), taken when 0 <= position <= maximum. The
     // stored position may lie past maximum - minimum; the thumb is then drawn at the end.
     // Returns the position (0-based), as the DPI slider does.
-    int SetProgress(int value);
+    ORVO_API int SetProgress(int value);
     int GetProgress() const { return m_minimum + m_position; }
     // Neither repaints nor clamps the position.
-    void SetMaxProgress(int maximum);
+    ORVO_API void SetMaxProgress(int maximum);
     int GetMaxProgress() const { return m_maximum; }
-    void SetMinProgress(int minimum);
+    ORVO_API void SetMinProgress(int minimum);
     int GetMinProgress() const { return m_minimum; }
     // Divisor of the value shown as text.
     void SetScale(int divisor) { m_divisor = divisor; }
-    void SetShowText(int on);
+    ORVO_API void SetShowText(int on);
     // The thumb strip (4 frames, frame 0 drawn) from the skin folder; 0 without a manager or
     // when it cannot be loaded.
-    int SetThumbImage(const wchar_t* fileName);
+    ORVO_API int SetThumbImage(const wchar_t* fileName);
     // Also registers the slider for the animation tick.
     int SetImage(const wchar_t* fileName, int count) override;
     using MControlFont::SetImage;
@@ -85,7 +85,7 @@ protected:
 
 // The slider drawn with a two-row track image: the upper half is the empty track, the
 // lower half the filled one.
-class ORVO_API LightSlider : public MSlider {
+class LightSlider : public MSlider {
 public:
     LightSlider(MObject* parent, UINT id, const RECT& rect, int visible, int enabled);
     ORVO_DECLARE_CONTROL(LightSlider)

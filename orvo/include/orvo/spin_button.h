@@ -13,16 +13,16 @@ namespace Orvo {
 // (id 31). Up past the maximum wraps to the minimum, down past the minimum to the maximum;
 // a typed digit is appended while the value keeps at most three digits, else it starts a new
 // value. Every change repaints and sends 28.
-class ORVO_API MSpinButton : public MPanel {
+class MSpinButton : public MPanel {
 public:
     MSpinButton(MObject* parent, UINT id, const RECT& rect, int visible, int enabled);
     ORVO_DECLARE_CONTROL(MSpinButton)
 
     // No notification.
-    void SetCurValue(int value);
+    ORVO_API void SetCurValue(int value);
     int GetCurValue() const { return m_value; }
     // A minimum above the maximum is taken the other way round.
-    void SetRange(int minimum, int maximum);
+    ORVO_API void SetRange(int minimum, int maximum);
     int GetMinimum() const { return m_minimum; }
     int GetMaximum() const { return m_maximum; }
 
@@ -54,17 +54,17 @@ private:
 // down button (id 31) at its right edge. The buttons step by one and wrap past the ends of the
 // range like MSpinButton's, sending 28; typed text counts once it is a number, and leaving
 // the field puts its text back into the range.
-class ORVO_API CSpinButton : public MRichEdit {
+class CSpinButton : public MRichEdit {
 public:
     CSpinButton(MObject* parent, UINT id, const RECT& rect, int visible, int enabled);
     ORVO_DECLARE_CONTROL(CSpinButton)
 
     // Clamped into the range; no notification.
-    void SetCurValue(int value);
+    ORVO_API void SetCurValue(int value);
     // The typed number clamped into the range, or the last value while the text is none.
-    int GetCurValue() const;
+    ORVO_API int GetCurValue() const;
     // A minimum above the maximum is taken the other way round; the value is clamped.
-    void SetRange(int minimum, int maximum);
+    ORVO_API void SetRange(int minimum, int maximum);
     int GetMinimum() const { return m_minimum; }
     int GetMaximum() const { return m_maximum; }
 

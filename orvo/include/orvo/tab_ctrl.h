@@ -29,32 +29,32 @@ struct TabItemInfo {
 // The tab strip that switches pages: tabs with an icon and a text, laid out vertically
 // (stacked, 1 pixel apart) or horizontally. Selecting a tab sends 1 with its index and shows
 // its page, hiding the others.
-class ORVO_API MTabCtrl : public MControlFont {
+class MTabCtrl : public MControlFont {
 public:
     MTabCtrl(MObject* parent, UINT id, const RECT& rect, int visible, int enabled);
     ORVO_DECLARE_CONTROL(MTabCtrl)
 
     // frameCount -1 means 3; width 0 takes the icon's frame width, or the tab width without
     // an icon. Returns the new tab's index.
-    int InsertItem(UINT id, const wchar_t* text, const wchar_t* iconFile, MControl* page,
-                   int frameCount = -1, int width = 0);
-    int GetItemCount() const;
+    ORVO_API int InsertItem(UINT id, const wchar_t* text, const wchar_t* iconFile, MControl* page,
+                            int frameCount = -1, int width = 0);
+    ORVO_API int GetItemCount() const;
     // Null out of range; valid until tabs are added or deleted.
-    TabItemInfo* GetItemInfo(int index);
+    ORVO_API TabItemInfo* GetItemInfo(int index);
     // Returns the previous selection; nothing happens for the selected or an invalid index.
-    int SetSelectItem(int index);
+    ORVO_API int SetSelectItem(int index);
     int GetSelectItem() const { return m_selected; }
     // No repaint; false for an invalid index.
-    bool SetItemText(int index, const wchar_t* text);
-    void SetItemVisible(int index, int visible);
-    int GetItemVisible(int index) const;
-    UINT GetItemID(int index) const;
+    ORVO_API bool SetItemText(int index, const wchar_t* text);
+    ORVO_API void SetItemVisible(int index, int visible);
+    ORVO_API int GetItemVisible(int index) const;
+    ORVO_API UINT GetItemID(int index) const;
     // Removes the tab; a page that is one of this control's children is deleted with it.
-    void DeleteItem(int index);
-    void SetItemWidth(int preferred, int minimum, int refresh);
-    void SetItemHeight(int preferred, int minimum, int refresh);
-    void SetTabCtrlWidth(int width);
-    void SetTabCtrlHeight(int height);
+    ORVO_API void DeleteItem(int index);
+    ORVO_API void SetItemWidth(int preferred, int minimum, int refresh);
+    ORVO_API void SetItemHeight(int preferred, int minimum, int refresh);
+    ORVO_API void SetTabCtrlWidth(int width);
+    ORVO_API void SetTabCtrlHeight(int height);
     int GetCtrlWidth() const { return m_stripWidth; }
     int GetCtrlHeight() const { return m_stripHeight; }
     int GetItemWidth() const { return m_tabWidth; }
@@ -62,18 +62,18 @@ public:
     void SetLeftRightPading(int left, int right);
     void SetTopBottomPading(int top, int bottom);
     // Lays the tabs out, keeps selection and hover valid and shows only the selected page.
-    void RefreshItems();
+    ORVO_API void RefreshItems();
     // Reads the icons' frame sizes again and redraws.
     void RefreshItemData();
-    void SetTabTooltip(int index, const wchar_t* text);
+    ORVO_API void SetTabTooltip(int index, const wchar_t* text);
     void ClearTabTooltip();
     // The visible tab under the point, in `item`; false when there is none.
     bool PtInTabButton(POINT point, int& item) const;
     // Only "MTabLayout": the page becomes a child of this control. Null for other names.
-    MControl* CreatePanel(const wchar_t* className, UINT id, const RECT& rect);
+    ORVO_API MControl* CreatePanel(const wchar_t* className, UINT id, const RECT& rect);
     // 0 horizontal, 1 vertical.
-    void SetTabType(int type);
-    void EnableAnimateChangeTab(bool on);
+    ORVO_API void SetTabType(int type);
+    ORVO_API void EnableAnimateChangeTab(bool on);
     void SetUpdataRect(const RECT& rect) { m_updateRect = rect; }
     // The sliding offset of an animated change (0 when none runs).
     int GetAnimateOffset() const { return m_tabType == 1 ? m_offsetY : m_offsetX; }
@@ -124,18 +124,18 @@ private:
 
 // A vertical list of text tabs, 60 pixels a row; each row shows a page while selected. A
 // click sends 2 with the selected index in lParam.
-class ORVO_API CTabCtrl1 : public MControlFont {
+class CTabCtrl1 : public MControlFont {
 public:
     CTabCtrl1(MObject* parent, UINT id, const RECT& rect, int visible, int enabled);
     ORVO_DECLARE_CONTROL(CTabCtrl1)
 
     // Returns the new index.
-    int AddItem(const wchar_t* text, int value, MControl* page);
+    ORVO_API int AddItem(const wchar_t* text, int value, MControl* page);
     void ClearList();
     // Hides every page, then shows the selected row's page; no notification.
-    void SetSelectItem(int index);
-    int GetSelectItem() const;
-    void SetItemText(int index, const wchar_t* text);
+    ORVO_API void SetSelectItem(int index);
+    ORVO_API int GetSelectItem() const;
+    ORVO_API void SetItemText(int index, const wchar_t* text);
     int GetItemCount() const;
 
     BOOL OnControlMouseMove(UINT flags, POINT point) override;

@@ -10,13 +10,13 @@ namespace Orvo {
 
 // A static label: its title drawn with the control's font, colour and alignments, on one
 // line or wrapped. It takes no mouse input and is created disabled.
-class ORVO_API MText : public MControlFont {
+class MText : public MControlFont {
 public:
     MText(MObject* parent, UINT id, const RECT& rect, const wchar_t* title, int visible);
     ORVO_DECLARE_CONTROL(MText)
 
     void DrawControl(HDC hdc, const RECT& rect) override;
-    void EnableMultiLine(int on);
+    ORVO_API void EnableMultiLine(int on);
     int IsMultiLine() const { return m_multiLine; }
 
 private:
