@@ -22,7 +22,9 @@ function(tavik_list_suites)
     file(REMOVE "${ARG_SUITES_FILE}")
     return()
   endif()
-  if(NOT EXISTS "${ARG_SUITES_FILE}" OR "${ARG_EXECUTABLE}" IS_NEWER_THAN "${ARG_SUITES_FILE}"
+  # A failed listing (say, before the lane's Wine prefix existed) is tried again next time.
+  if(NOT EXISTS "${ARG_SUITES_FILE}" OR EXISTS "${ARG_SUITES_FILE}.failed"
+     OR "${ARG_EXECUTABLE}" IS_NEWER_THAN "${ARG_SUITES_FILE}"
      OR "${ARG_CONFIGURED_BY}" IS_NEWER_THAN "${ARG_SUITES_FILE}"
      OR "${tavik_suites_script}" IS_NEWER_THAN "${ARG_SUITES_FILE}")
     # The listing goes through files, not pipes: a Windows program that draws starts Wine's
@@ -59,6 +61,7 @@ function(tavik_list_suites)
         "add_test(${entry} sh -c [=[cat \"$0\"; exit 1]=] ${reason_file})\n"
         "set_tests_properties(${entry} PROPERTIES LABELS ${target})\n")
     else()
+      file(REMOVE "${ARG_SUITES_FILE}.failed")
       string(REPLACE "\r" "" listing "${listing}")
       string(REPLACE ";" "\\;" listing "${listing}")
       string(REPLACE "\n" ";" lines "${listing}")
