@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "resource_bytes.h"
 #include "orvo/image_strip.h"
 
 namespace Orvo {
@@ -588,14 +589,9 @@ std::unique_ptr<Gdiplus::Image> MRender::LoadImageFromIDResource(UINT id, const 
     if (type == nullptr) {
         return nullptr;
     }
-    HRSRC resource = ::FindResourceW(module, MAKEINTRESOURCEW(id), type);
-    if (resource == nullptr) {
-        return nullptr;
-    }
-    const DWORD size = ::SizeofResource(module, resource);
-    HGLOBAL loaded = ::LoadResource(module, resource);
-    const void* bytes = loaded != nullptr ? ::LockResource(loaded) : nullptr;
-    if (bytes == nullptr || size == 0) {
+    DWORD size = 0;
+    const void* bytes = ResourceBytes(module, id, type, size);
+    if (bytes == nullptr) {
         return nullptr;
     }
     HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, size);
