@@ -1,4 +1,5 @@
 #include "button_paint.h"
+#include "../../core/control_setters.h"
 #include "orvo/buttons.h"
 #include "orvo/manager.h"
 #include "orvo/paint_manager.h"
@@ -56,11 +57,7 @@ CheckButtonBase::CheckButtonBase(MObject* parent, UINT id, const RECT& rect, con
 }
 
 void CheckButtonBase::SetVisual(int visual) {
-    if (visual == m_visual) {
-        return;
-    }
-    m_visual = visual;
-    UpdateControl(FALSE);
+    SetAndRepaint(*this, m_visual, visual, FALSE);
 }
 
 int CheckButtonBase::SetCheck(int check) {

@@ -1,5 +1,6 @@
 #include <cwchar>
 
+#include "../../core/control_setters.h"
 #include "button_paint.h"
 #include "orvo/buttons.h"
 #include "orvo/manager.h"
@@ -32,16 +33,9 @@ CIconButton::CIconButton(MObject* parent, UINT id, const RECT& rect, const wchar
       m_colors{Argb(0xFFFFFFFF), Argb(0xFFFFFFFF), Argb(0xFFFFFFFF), Argb(0xFF323232)} {}
 
 int CIconButton::SetIconImage(const wchar_t* fileName, int count) {
-    if (m_manager == nullptr || fileName == nullptr || count <= 0) {
+    if (!LoadSkinFrames(m_manager, fileName, count, m_icon, m_iconWidth, m_iconHeight)) {
         return 0;
     }
-    ImgResInfo* info = m_manager->AddImgResInfo(fileName, count);
-    if (info == nullptr || info->image == nullptr) {
-        return 0;
-    }
-    m_icon = info->image.get();
-    m_iconWidth = info->frameWidth;
-    m_iconHeight = info->frameHeight;
     m_iconCount = count;
     UpdateControl(TRUE);
     return 1;
