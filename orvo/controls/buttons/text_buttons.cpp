@@ -16,11 +16,7 @@ CTextButton::CTextButton(MObject* parent, UINT id, const RECT& rect, const wchar
                Argb(0xFF49FFE6)} {}
 
 void CTextButton::SetTextButtonColor(Argb normal, Argb hover, Argb pressed, Argb disabled) {
-    m_colors[0] = normal;
-    m_colors[1] = hover;
-    m_colors[2] = pressed;
-    m_colors[3] = disabled;
-    UpdateControl(TRUE);
+    SetStateColours(*this, m_colors, normal, hover, pressed, disabled);
 }
 
 void CTextButton::DrawSlot(Gdiplus::Graphics& graphics, HDC, const RECT& slotRect, int slot) {
@@ -48,11 +44,7 @@ void CIconButton::SetTextRect(const RECT& textRect, const RECT& iconRect) {
 }
 
 void CIconButton::SetTextButtonColor(Argb normal, Argb hover, Argb pressed, Argb disabled) {
-    m_colors[0] = normal;
-    m_colors[1] = hover;
-    m_colors[2] = pressed;
-    m_colors[3] = disabled;
-    UpdateControl(TRUE);
+    SetStateColours(*this, m_colors, normal, hover, pressed, disabled);
 }
 
 void CIconButton::DrawSlot(Gdiplus::Graphics& graphics, HDC, const RECT& slotRect, int slot) {
