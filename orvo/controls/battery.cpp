@@ -1,5 +1,7 @@
 #include "orvo/battery.h"
 
+#include "item_fields.h"
+#include "../core/control_setters.h"
 #include "battery_gauge.h"
 #include "control_paint.h"
 #include "device_geometry.h"
@@ -110,13 +112,11 @@ void BatteryCtrl::SetBatteryInfo(int level, int charging) {
 }
 
 int BatteryCtrl::GetBatteryLevel() const {
-    std::lock_guard<std::mutex> guard(m_itemLock);
-    return m_level;
+    return ReadUnder(m_itemLock, m_level);
 }
 
 int BatteryCtrl::GetCharging() const {
-    std::lock_guard<std::mutex> guard(m_itemLock);
-    return m_charging;
+    return ReadUnder(m_itemLock, m_charging);
 }
 
 int BatteryCtrl::SetBatteryIcon(const wchar_t* levelFile, const wchar_t* chargingFile) {
@@ -268,47 +268,23 @@ void CDeviceCtrl::SetDeviceStatus(int status) {
 }
 
 void CDeviceCtrl::SetShowMode(int mode) {
-    if (mode == m_showMode) {
-        return;
-    }
-    m_showMode = mode;
-    UpdateControl(TRUE);
+    SetAndRepaint(*this, m_showMode, mode, TRUE);
 }
 
 void CDeviceCtrl::SetMouseState(int state) {
-    if (state != m_mouseState) {
-        m_mouseState = state;
-        UpdateControl(TRUE);
-    }
+    SetAndRepaint(*this, m_mouseState, state, TRUE);
 }
 
 BOOL CDeviceCtrl::OnControlMouseMove(UINT, POINT point) {
-    if (!TakesInput() || m_mouseState == 2) {
-        return FALSE;
-    }
-    SetMouseState(m_rect.PtInRect(point) ? 1 : 0);
-    return FALSE;
+    return PressRules::Move(*this, TakesInput(), m_mouseState, point);
 }
 
 BOOL CDeviceCtrl::OnControlLButtonDown(UINT, POINT point) {
-    if (!TakesInput() || !m_rect.PtInRect(point)) {
-        return FALSE;
-    }
-    SetMouseState(2);
-    SendMessageW(kNotifyPressed, 0, 0);
-    return TRUE;
+    return PressRules::Down(*this, TakesInput(), m_mouseState, point);
 }
 
 BOOL CDeviceCtrl::OnControlLButtonUp(UINT, POINT point) {
-    if (!TakesInput()) {
-        return FALSE;
-    }
-    const bool inside = m_rect.PtInRect(point) != 0;
-    SetMouseState(inside ? 1 : 0);
-    if (inside) {
-        SendMessageW(kNotifyClicked, 0, 0);
-    }
-    return TRUE;
+    return PressRules::Up(*this, TakesInput(), m_mouseState, point);
 }
 
 void CDeviceCtrl::DrawControl(HDC hdc, const RECT&) {

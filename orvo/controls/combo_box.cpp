@@ -1,4 +1,5 @@
 #include "orvo/combo_box.h"
+#include "../core/control_setters.h"
 #include "buttons/button_paint.h"
 #include "orvo/combo_popup.h"
 
@@ -219,10 +220,7 @@ Argb MComboBox::SlotTextColor(int slot) const {
 }
 
 void MComboBox::SetState(int state) {
-    if (state != m_state) {
-        m_state = state;
-        UpdateControl(false);
-    }
+    SetAndRepaint(*this, m_state, state, false);
 }
 
 void MComboBox::SetControlEnabled(int enabled) {
@@ -384,10 +382,7 @@ void CColorCombo::SetAreaColor(Argb colour) {
 }
 
 void CColorCombo::SetState(int state) {
-    if (state != m_state) {
-        m_state = state;
-        UpdateControl(true);
-    }
+    SetAndRepaint(*this, m_state, state, true);
 }
 
 void CColorCombo::SetControlEnabled(int enabled) {

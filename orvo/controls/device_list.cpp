@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "item_fields.h"
 #include "battery_gauge.h"
 #include "control_paint.h"
 #include "device_geometry.h"
@@ -69,14 +70,8 @@ bool FaceCovers(const wchar_t* face, const std::wstring& text) {
 
 }  // namespace
 
-struct CDeviceList::DeviceRecord {
-    std::wstring name;
-    int type = 0;
-    int state = 0;
-    int mode = 0;
-    int level = 100;
-    int charging = 0;
-    int version = 0;
+// What callers read of a device, and what drawing it takes.
+struct CDeviceList::DeviceRecord : DeviceInfo {
     std::unique_ptr<Gdiplus::Image> picture;
     int pictureWidth = 0;
     int pictureHeight = 0;
@@ -262,30 +257,19 @@ CRect CDeviceList::GetCardRect(int index) const {
 }
 
 int CDeviceList::GetHoverIndex() const {
-    std::lock_guard<std::mutex> guard(m_itemLock);
-    return m_hover;
+    return ReadUnder(m_itemLock, m_hover);
 }
 
 int CDeviceList::GetSelectIndex() const {
-    std::lock_guard<std::mutex> guard(m_itemLock);
-    return m_selected;
+    return ReadUnder(m_itemLock, m_selected);
 }
 
 CDeviceList::DeviceInfo CDeviceList::GetDeviceInfo(int index) const {
     std::lock_guard<std::mutex> guard(m_itemLock);
-    DeviceInfo info;
     if (index < 0 || index >= static_cast<int>(m_devices.size())) {
-        return info;
+        return DeviceInfo();
     }
-    const DeviceRecord& record = *m_devices[static_cast<size_t>(index)];
-    info.name = record.name;
-    info.type = record.type;
-    info.state = record.state;
-    info.mode = record.mode;
-    info.level = record.level;
-    info.charging = record.charging;
-    info.version = record.version;
-    return info;
+    return *m_devices[static_cast<size_t>(index)];
 }
 
 void CDeviceList::SetBatteryBkg(const wchar_t* fileName) {

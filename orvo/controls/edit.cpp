@@ -1,4 +1,5 @@
 #include "orvo/edit.h"
+#include "../core/control_setters.h"
 #include "cached_drawing.h"
 
 #include "orvo/image_strip.h"
@@ -144,10 +145,7 @@ void MEdit::SetEditWindow(std::unique_ptr<CEditWnd> window) {
 }
 
 void MEdit::SetState(int state) {
-    if (state != m_state) {
-        m_state = state;
-        UpdateControl(TRUE);
-    }
+    SetAndRepaint(*this, m_state, state, TRUE);
 }
 
 void MEdit::ShowEdit() {
@@ -357,12 +355,7 @@ void MEdit::DrawControl(HDC hdc, const RECT&) {
             }
         }
     });
-    if (m_icon != nullptr) {
-        Gdiplus::Graphics graphics(hdc);
-        const CRect icon = GetIconRect();
-        DrawStripFrame(graphics, m_icon.get(), m_iconCount, m_iconState,
-                       Gdiplus::Rect(icon.left, icon.top, icon.Width(), icon.Height()));
-    }
+    DrawStripFrame(hdc, m_icon.get(), m_iconCount, m_iconState, GetIconRect());
 }
 
 }  // namespace Orvo

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "../core/control_setters.h"
 #include "control_paint.h"
 #include "hsl_colour.h"
 #include "orvo/paint_manager.h"
@@ -126,16 +127,10 @@ void MPalette::SetPalletHeight(int height) {
 }
 
 int MPalette::SetThumbImage(const wchar_t* fileName) {
-    if (m_manager == nullptr || fileName == nullptr) {
+    if (!LoadSkinFrames(m_manager, fileName, kThumbFrames, m_thumbImage, m_thumbWidth,
+                        m_thumbHeight)) {
         return 0;
     }
-    ImgResInfo* info = m_manager->AddImgResInfo(fileName, kThumbFrames);
-    if (info == nullptr || info->image == nullptr) {
-        return 0;
-    }
-    m_thumbImage = info->image.get();
-    m_thumbWidth = info->frameWidth;
-    m_thumbHeight = info->frameHeight;
     UpdateControl(TRUE);
     return 1;
 }

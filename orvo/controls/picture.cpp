@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "../core/control_setters.h"
 #include "../core/opaque_picture.h"
 #include "control_paint.h"
 #include "orvo/paint_manager.h"
@@ -170,39 +171,19 @@ int CPhotoFrame::SetPhotoFrame(UINT resourceId, int count) {
 }
 
 void CPhotoFrame::SetMouseState(int state) {
-    if (state != m_mouseState) {
-        m_mouseState = state;
-        UpdateControl(TRUE);
-    }
+    SetAndRepaint(*this, m_mouseState, state, TRUE);
 }
 
 BOOL CPhotoFrame::OnControlMouseMove(UINT, POINT point) {
-    if (!m_enabled || m_mouseState == 2) {
-        return FALSE;
-    }
-    SetMouseState(m_rect.PtInRect(point) ? 1 : 0);
-    return FALSE;
+    return PressRules::Move(*this, m_enabled, m_mouseState, point);
 }
 
 BOOL CPhotoFrame::OnControlLButtonDown(UINT, POINT point) {
-    if (!m_enabled || !m_rect.PtInRect(point)) {
-        return FALSE;
-    }
-    SetMouseState(2);
-    SendMessageW(kNotifyPressed, 0, 0);
-    return TRUE;
+    return PressRules::Down(*this, m_enabled, m_mouseState, point);
 }
 
 BOOL CPhotoFrame::OnControlLButtonUp(UINT, POINT point) {
-    if (!m_enabled) {
-        return FALSE;
-    }
-    const bool inside = m_rect.PtInRect(point) != 0;
-    SetMouseState(inside ? 1 : 0);
-    if (inside) {
-        SendMessageW(kNotifyClicked, 0, 0);
-    }
-    return TRUE;
+    return PressRules::Up(*this, m_enabled, m_mouseState, point);
 }
 
 void CPhotoFrame::DrawControl(HDC hdc, const RECT&) {

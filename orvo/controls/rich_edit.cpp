@@ -19,6 +19,25 @@ namespace {
 
 constexpr ColorRef kTipColor = ColorRef(0xB4B4B4);
 constexpr int kTwipsPerPixel = 15;  // 1440 twips an inch at 96 pixels an inch
+
+// The framed edits' skin frame: 3 disabled, 2 focused, 1 hovered, else 0.
+int EditFrame(bool enabled, bool focused, bool hovered) {
+    return !enabled ? 3 : focused ? 2 : hovered ? 1 : 0;
+}
+
+// One frame of a framed edit's skin strip, stretched over rect with corners of that size.
+void DrawEditFrame(HDC hdc, Gdiplus::Image* image, int count, const CRect& rect, int frame,
+                   int corner) {
+    if (image == nullptr) {
+        return;
+    }
+    Gdiplus::Graphics graphics(hdc);
+    const StripRect source = StripFrameRect(static_cast<int>(image->GetWidth()),
+                                            static_cast<int>(image->GetHeight()), count, frame);
+    MRender::DrawImageFrame(&graphics, image, rect, source.x, source.y, source.width, source.height,
+                            corner);
+}
+
 constexpr int kIconInset = 9;
 
 using CreateTextServicesFn = HRESULT(WINAPI*)(IUnknown*, ITextHost*, IUnknown**);
@@ -619,12 +638,7 @@ void MRichEdit::DrawControl(HDC hdc, const RECT&) {
         MRender::DrawTextW(hdc, area, m_tipText.c_str(), kTipColor, GetGDIFont(),
                            DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
     }
-    if (m_icon != nullptr) {
-        Gdiplus::Graphics graphics(hdc);
-        const CRect icon = GetIconRect();
-        DrawStripFrame(graphics, m_icon.get(), m_iconCount, m_iconState,
-                       Gdiplus::Rect(icon.left, icon.top, icon.Width(), icon.Height()));
-    }
+    DrawStripFrame(hdc, m_icon.get(), m_iconCount, m_iconState, GetIconRect());
 }
 
 MEditEx::MEditEx(MObject* parent, UINT id, const RECT& rect, const wchar_t* text, int visible,
@@ -634,16 +648,8 @@ MEditEx::MEditEx(MObject* parent, UINT id, const RECT& rect, const wchar_t* text
 }
 
 void MEditEx::DrawBackground(HDC hdc) {
-    if (m_image == nullptr) {
-        return;
-    }
-    Gdiplus::Graphics graphics(hdc);
-    const int frame = !m_enabled ? 3 : m_focused ? 2 : m_hovered ? 1 : 0;
-    const StripRect source =
-        StripFrameRect(static_cast<int>(m_image->GetWidth()),
-                       static_cast<int>(m_image->GetHeight()), m_imageCount, frame);
-    MRender::DrawImageFrame(&graphics, m_image, m_rect, source.x, source.y, source.width,
-                            source.height, 6);
+    DrawEditFrame(hdc, m_image, m_imageCount, m_rect, EditFrame(m_enabled, m_focused, m_hovered),
+                  6);
 }
 
 CLogonEdit::CLogonEdit(MObject* parent, UINT id, const RECT& rect, const wchar_t* text, int visible,
@@ -662,16 +668,8 @@ BOOL CLogonEdit::OnControlMouseMove(UINT flags, POINT point) {
 }
 
 void CLogonEdit::DrawBackground(HDC hdc) {
-    if (m_image == nullptr) {
-        return;
-    }
-    Gdiplus::Graphics graphics(hdc);
-    const int frame = !m_enabled ? 3 : m_focused ? 2 : m_hovered ? 1 : 0;
-    const StripRect source =
-        StripFrameRect(static_cast<int>(m_image->GetWidth()),
-                       static_cast<int>(m_image->GetHeight()), m_imageCount, frame);
-    MRender::DrawImageFrame(&graphics, m_image, m_rect, source.x, source.y, source.width,
-                            source.height, 10);
+    DrawEditFrame(hdc, m_image, m_imageCount, m_rect, EditFrame(m_enabled, m_focused, m_hovered),
+                  10);
 }
 
 }  // namespace Orvo

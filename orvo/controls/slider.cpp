@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "../core/control_setters.h"
 #include "control_paint.h"
 #include "orvo/manager.h"
 #include "orvo/paint_manager.h"
@@ -53,16 +54,10 @@ void MSlider::SetShowText(int on) {
 }
 
 int MSlider::SetThumbImage(const wchar_t* fileName) {
-    if (m_manager == nullptr || fileName == nullptr) {
+    if (!LoadSkinFrames(m_manager, fileName, kThumbFrames, m_thumbImage, m_thumbFrameWidth,
+                        m_thumbFrameHeight)) {
         return 0;
     }
-    ImgResInfo* info = m_manager->AddImgResInfo(fileName, kThumbFrames);
-    if (info == nullptr || info->image == nullptr) {
-        return 0;
-    }
-    m_thumbImage = info->image.get();
-    m_thumbFrameWidth = info->frameWidth;
-    m_thumbFrameHeight = info->frameHeight;
     ComputeGeometry();
     UpdateControl(TRUE);
     return 1;
@@ -114,11 +109,7 @@ void MSlider::MoveThumbPos(POINT point) {
 }
 
 void MSlider::SetMouseState(int state) {
-    if (state == m_mouseState) {
-        return;
-    }
-    m_mouseState = state;
-    UpdateControl(TRUE);
+    SetAndRepaint(*this, m_mouseState, state, TRUE);
 }
 
 BOOL MSlider::OnControlLButtonDown(UINT, POINT point) {

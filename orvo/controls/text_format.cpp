@@ -69,4 +69,13 @@ void DrawStripFrame(Gdiplus::Graphics& graphics, Gdiplus::Image* image, int coun
                             source.height);
 }
 
+void DrawStripFrame(HDC hdc, Gdiplus::Image* image, int count, int frame, const CRect& dest) {
+    if (image == nullptr) {
+        return;
+    }
+    Gdiplus::Graphics graphics(hdc);
+    DrawStripFrame(graphics, image, count, frame,
+                   Gdiplus::Rect(dest.left, dest.top, dest.Width(), dest.Height()));
+}
+
 }  // namespace Orvo

@@ -40,5 +40,7 @@ int SkinFrameWidth(Gdiplus::Image* image, int count);
 // Draws frame `frame` of a strip of count frames exactly into dest.
 void DrawStripFrame(Gdiplus::Graphics& graphics, Gdiplus::Image* image, int count, int frame,
                     const Gdiplus::Rect& dest);
+// The same straight onto a DC.
+void DrawStripFrame(HDC hdc, Gdiplus::Image* image, int count, int frame, const CRect& dest);
 
 }  // namespace Orvo

@@ -2,6 +2,7 @@
 
 #include <cwchar>
 
+#include "control_setters.h"
 #include "orvo/manager.h"
 #include "orvo/paint_manager.h"
 
@@ -48,16 +49,9 @@ int MControlFont::SetImage(UINT resourceId, const wchar_t* resourceType, int cou
 }
 
 int MControlFont::SetImage(const wchar_t* fileName, int count) {
-    if (m_manager == nullptr || fileName == nullptr || count <= 0) {
+    if (!LoadSkinFrames(m_manager, fileName, count, m_image, m_imageWidth, m_imageHeight)) {
         return 0;
     }
-    ImgResInfo* info = m_manager->AddImgResInfo(fileName, count);
-    if (info == nullptr || info->image == nullptr) {
-        return 0;
-    }
-    m_image = info->image.get();
-    m_imageWidth = info->frameWidth;
-    m_imageHeight = info->frameHeight;
     m_imageCount = count;
     m_imagePath = fileName;
     if (m_visible) {

@@ -124,9 +124,10 @@ inline Box ClipToBitmap(const Box& rect, int width, int height) {
     return clipped;
 }
 
-// Clears the pixels of rect to fully transparent; the first DIB row cleared is
+// Calls change(pixel) for every pixel of rect (clipped to the bitmap); the first DIB row is
 // height - bottom.
-inline void ClearPixels(uint32_t* bits, int width, int height, const Box& rect) {
+template <typename Change>
+void ForEachPixel(uint32_t* bits, int width, int height, const Box& rect, Change&& change) {
     if (bits == nullptr || width <= 0 || height <= 0) {
         return;
     }
@@ -134,25 +135,23 @@ inline void ClearPixels(uint32_t* bits, int width, int height, const Box& rect) 
     for (int row = height - box.bottom; row < height - box.top; ++row) {
         uint32_t* line = bits + static_cast<size_t>(row) * static_cast<size_t>(width);
         for (int x = box.left; x < box.right; ++x) {
-            line[x] = 0;
+            change(line[x]);
         }
     }
 }
 
+// Clears the pixels of rect to fully transparent.
+inline void ClearPixels(uint32_t* bits, int width, int height, const Box& rect) {
+    ForEachPixel(bits, width, height, rect, [](uint32_t& pixel) { pixel = 0; });
+}
+
 // GDI drawing leaves alpha 0: every pixel of rect with alpha 0 and a colour becomes opaque.
 inline void MakeDrawnPixelsOpaque(uint32_t* bits, int width, int height, const Box& rect) {
-    if (bits == nullptr || width <= 0 || height <= 0) {
-        return;
-    }
-    const Box box = ClipToBitmap(rect, width, height);
-    for (int row = height - box.bottom; row < height - box.top; ++row) {
-        uint32_t* line = bits + static_cast<size_t>(row) * static_cast<size_t>(width);
-        for (int x = box.left; x < box.right; ++x) {
-            if ((line[x] & 0xFF000000u) == 0 && (line[x] & 0x00FFFFFFu) != 0) {
-                line[x] |= 0xFF000000u;
-            }
+    ForEachPixel(bits, width, height, rect, [](uint32_t& pixel) {
+        if ((pixel & 0xFF000000u) == 0 && (pixel & 0x00FFFFFFu) != 0) {
+            pixel |= 0xFF000000u;
         }
-    }
+    });
 }
 
 // A window without background picture: a one-pixel border of `border` round a body of

@@ -5,6 +5,20 @@
 
 namespace Orvo {
 
+namespace {
+
+// The record at index when it has a picture to draw, nullptr otherwise.
+const _M_IAMGELIST* DrawableAt(const std::vector<std::unique_ptr<_M_IAMGELIST>>& records,
+                               int index) {
+    if (index < 0 || index >= static_cast<int>(records.size())) {
+        return nullptr;
+    }
+    const _M_IAMGELIST* record = records[static_cast<size_t>(index)].get();
+    return record->image && record->frameWidth > 0 ? record : nullptr;
+}
+
+}  // namespace
+
 MImageList::MImageList() = default;
 
 MImageList::~MImageList() {
@@ -42,17 +56,12 @@ int MImageList::InsertImage(int index, const wchar_t* path, int id, int count) {
 }
 
 void MImageList::DrawItemIcon(Gdiplus::Graphics* graphics, const RECT& rect, int index) {
-    if (graphics == nullptr) {
-        return;
-    }
     std::lock_guard<std::recursive_mutex> guard(m_lock);
-    if (index < 0 || index >= static_cast<int>(m_records.size())) {
+    const _M_IAMGELIST* found = DrawableAt(m_records, index);
+    if (graphics == nullptr || found == nullptr) {
         return;
     }
-    const _M_IAMGELIST& record = *m_records[index];
-    if (!record.image || record.frameWidth <= 0) {
-        return;
-    }
+    const _M_IAMGELIST& record = *found;
     MRender::DrawImageExact(
         graphics, record.image.get(),
         Gdiplus::Rect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top), 0, 0,
@@ -60,17 +69,12 @@ void MImageList::DrawItemIcon(Gdiplus::Graphics* graphics, const RECT& rect, int
 }
 
 void MImageList::DrawItemIcon(Gdiplus::Graphics* graphics, const RECT& rect, int index, int frame) {
-    if (graphics == nullptr) {
-        return;
-    }
     std::lock_guard<std::recursive_mutex> guard(m_lock);
-    if (index < 0 || index >= static_cast<int>(m_records.size())) {
+    const _M_IAMGELIST* found = DrawableAt(m_records, index);
+    if (graphics == nullptr || found == nullptr) {
         return;
     }
-    const _M_IAMGELIST& record = *m_records[index];
-    if (!record.image || record.frameWidth <= 0) {
-        return;
-    }
+    const _M_IAMGELIST& record = *found;
     const StripRect source = StripFrameRect(static_cast<int>(record.image->GetWidth()),
                                             record.frameHeight, record.count, frame);
     const int left = rect.left + (rect.right - rect.left - source.width) / 2;

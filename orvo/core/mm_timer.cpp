@@ -108,22 +108,18 @@ size_t CMTimer::KillTimer(UINT id) {
 }
 
 size_t CMTimer::KillTimer(const std::wstring& name) {
-    size_t index = 0;
-    bool found = false;
+    UINT id = 0;  // no timer has id 0
     {
         std::lock_guard<std::mutex> lock(m_recordsLock);
-        for (; index < m_records.size(); ++index) {
-            if (m_records[index].name == name) {
-                found = true;
+        for (const TimerRecord& record : m_records) {
+            if (record.name == name) {
+                id = record.id;
                 break;
             }
         }
     }
-    if (found) {
-        KillRecord(index);
-    }
-    std::lock_guard<std::mutex> lock(m_recordsLock);
-    return m_records.size();
+    // Ids are unique among running timers: the first timer of that name goes.
+    return KillTimer(id);
 }
 
 void CMTimer::KillTimer() {

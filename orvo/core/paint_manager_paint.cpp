@@ -13,6 +13,18 @@ namespace {
 constexpr Argb kOverlayFill = Argb(0xFF141414);
 constexpr Argb kOverlayOutline = Argb(0xFF6D6D6D);
 
+// Keeps a loaded picture as the window's background with its size; false without one.
+bool AdoptBackImage(std::unique_ptr<Gdiplus::Image> image, std::unique_ptr<Gdiplus::Image>& back,
+                    int& width, int& height) {
+    if (image == nullptr) {
+        return false;
+    }
+    width = static_cast<int>(image->GetWidth());
+    height = static_cast<int>(image->GetHeight());
+    back = std::move(image);
+    return true;
+}
+
 CoreMath::Box ToBox(const RECT& rect) {
     return CoreMath::Box{rect.left, rect.top, rect.right, rect.bottom};
 }
@@ -262,25 +274,13 @@ bool PaintManager::LoadBKImage(const wchar_t* fileName) {
     }
     const std::wstring path = Manager::GetSkinDirectory() + fileName;
     std::unique_ptr<Gdiplus::Image> image = MRender::LoadImageFromFile(path.c_str());
-    if (image == nullptr) {
-        return false;
-    }
-    m_backImageWidth = static_cast<int>(image->GetWidth());
-    m_backImageHeight = static_cast<int>(image->GetHeight());
-    m_backImage = std::move(image);
-    return true;
+    return AdoptBackImage(std::move(image), m_backImage, m_backImageWidth, m_backImageHeight);
 }
 
 bool PaintManager::LoadBKImage(UINT resourceId, const wchar_t* resourceType) {
     std::unique_ptr<Gdiplus::Image> image =
         MRender::LoadImageFromIDResource(resourceId, resourceType, Manager::GetInstance());
-    if (image == nullptr) {
-        return false;
-    }
-    m_backImageWidth = static_cast<int>(image->GetWidth());
-    m_backImageHeight = static_cast<int>(image->GetHeight());
-    m_backImage = std::move(image);
-    return true;
+    return AdoptBackImage(std::move(image), m_backImage, m_backImageWidth, m_backImageHeight);
 }
 
 void PaintManager::SetBackMode(int mode, int value) {

@@ -1,5 +1,6 @@
 #include <string>
 
+#include "resource_bytes.h"
 #include "orvo/manager.h"
 #include "orvo/paint_manager.h"
 #include "orvo/render.h"
@@ -83,18 +84,13 @@ void PaintManager::ClearImgResInfo() {
 
 HANDLE PaintManager::AddGDITempFont(UINT resourceId, const wchar_t* resourceType) {
     const HMODULE module = Manager::GetOrvoInstance();
-    HRSRC resource = ::FindResourceW(module, MAKEINTRESOURCEW(resourceId), resourceType);
-    if (resource == nullptr) {
-        return nullptr;
-    }
-    const DWORD size = ::SizeofResource(module, resource);
-    HGLOBAL loaded = ::LoadResource(module, resource);
-    void* bytes = loaded != nullptr ? ::LockResource(loaded) : nullptr;
-    if (bytes == nullptr || size == 0) {
+    DWORD size = 0;
+    const void* bytes = ResourceBytes(module, resourceId, resourceType, size);
+    if (bytes == nullptr) {
         return nullptr;
     }
     DWORD fonts = 0;
-    HANDLE handle = ::AddFontMemResourceEx(bytes, size, nullptr, &fonts);
+    HANDLE handle = ::AddFontMemResourceEx(const_cast<void*>(bytes), size, nullptr, &fonts);
     if (handle == nullptr) {
         return nullptr;
     }
@@ -128,14 +124,9 @@ Gdiplus::FontFamily* PaintManager::AddTempFont(const wchar_t* familyName, UINT r
         return nullptr;
     }
     const HMODULE module = Manager::GetOrvoInstance();
-    HRSRC resource = ::FindResourceW(module, MAKEINTRESOURCEW(resourceId), L"ttf");
-    if (resource == nullptr) {
-        return nullptr;
-    }
-    const DWORD size = ::SizeofResource(module, resource);
-    HGLOBAL loaded = ::LoadResource(module, resource);
-    const void* bytes = loaded != nullptr ? ::LockResource(loaded) : nullptr;
-    if (bytes == nullptr || size == 0) {
+    DWORD size = 0;
+    const void* bytes = ResourceBytes(module, resourceId, L"ttf", size);
+    if (bytes == nullptr) {
         return nullptr;
     }
     auto collection = std::make_unique<Gdiplus::PrivateFontCollection>();

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "resource_bytes.h"
 #include "orvo/image_strip.h"
 
 namespace Orvo {
@@ -131,6 +132,30 @@ std::vector<int> TransitionAlphas(int count, int from, int to) {
     return alphas;
 }
 
+// Blends src over dst in slices whose alpha runs from `from` to `to` percent: rows from the
+// top (vertical) or columns from the left. Returns the last slice's alpha.
+int DrawTransition(HDC dst, HDC src, const RECT& dstRect, const RECT& srcRect, int from, int to,
+                   bool vertical) {
+    const int height = dstRect.bottom - dstRect.top;
+    const int width = dstRect.right - dstRect.left;
+    const int srcWidth = srcRect.right - srcRect.left;
+    const int srcHeight = srcRect.bottom - srcRect.top;
+    const int slices = vertical ? height : width;
+    const std::vector<int> alphas = TransitionAlphas(slices, from, to);
+    int alpha = 0;
+    for (int i = 0; i < slices; ++i) {
+        alpha = alphas[i];
+        if (vertical) {
+            BlendSlice(dst, dstRect.left, dstRect.top + i, width, 1, src, srcRect.left,
+                       srcRect.top + i, srcWidth, 1, static_cast<BYTE>(alpha));
+        } else {
+            BlendSlice(dst, dstRect.left + i, dstRect.top, 1, height, src, srcRect.left + i,
+                       srcRect.top, 1, srcHeight, static_cast<BYTE>(alpha));
+        }
+    }
+    return alpha;
+}
+
 }  // namespace
 
 void MRender::DrawImageFrame(Gdiplus::Graphics* graphics, Gdiplus::Image* image, const RECT& dest,
@@ -184,32 +209,12 @@ void MRender::DrawImageExact(Gdiplus::Graphics* graphics, Gdiplus::Image* image,
 
 int MRender::DrawVerticalTransition(HDC dst, HDC src, const RECT& dstRect, const RECT& srcRect,
                                     int from, int to) {
-    const int height = dstRect.bottom - dstRect.top;
-    const int width = dstRect.right - dstRect.left;
-    const int srcWidth = srcRect.right - srcRect.left;
-    const std::vector<int> alphas = TransitionAlphas(height, from, to);
-    int alpha = 0;
-    for (int i = 0; i < height; ++i) {
-        alpha = alphas[i];
-        BlendSlice(dst, dstRect.left, dstRect.top + i, width, 1, src, srcRect.left, srcRect.top + i,
-                   srcWidth, 1, static_cast<BYTE>(alpha));
-    }
-    return alpha;
+    return DrawTransition(dst, src, dstRect, srcRect, from, to, true);
 }
 
 int MRender::DrawHorizontalTransition(HDC dst, HDC src, const RECT& dstRect, const RECT& srcRect,
                                       int from, int to) {
-    const int height = dstRect.bottom - dstRect.top;
-    const int width = dstRect.right - dstRect.left;
-    const int srcHeight = srcRect.bottom - srcRect.top;
-    const std::vector<int> alphas = TransitionAlphas(width, from, to);
-    int alpha = 0;
-    for (int i = 0; i < width; ++i) {
-        alpha = alphas[i];
-        BlendSlice(dst, dstRect.left + i, dstRect.top, 1, height, src, srcRect.left + i,
-                   srcRect.top, 1, srcHeight, static_cast<BYTE>(alpha));
-    }
-    return alpha;
+    return DrawTransition(dst, src, dstRect, srcRect, from, to, false);
 }
 
 void MRender::DrawRightBottomTransition(HDC dst, HDC src, const RECT& dstRect, const RECT& srcRect,
@@ -588,14 +593,9 @@ std::unique_ptr<Gdiplus::Image> MRender::LoadImageFromIDResource(UINT id, const 
     if (type == nullptr) {
         return nullptr;
     }
-    HRSRC resource = ::FindResourceW(module, MAKEINTRESOURCEW(id), type);
-    if (resource == nullptr) {
-        return nullptr;
-    }
-    const DWORD size = ::SizeofResource(module, resource);
-    HGLOBAL loaded = ::LoadResource(module, resource);
-    const void* bytes = loaded != nullptr ? ::LockResource(loaded) : nullptr;
-    if (bytes == nullptr || size == 0) {
+    DWORD size = 0;
+    const void* bytes = ResourceBytes(module, id, type, size);
+    if (bytes == nullptr) {
         return nullptr;
     }
     HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, size);

@@ -1,5 +1,7 @@
 #include "orvo/window.h"
 
+#include "core_math.h"
+
 #include "orvo/manager.h"
 
 namespace Orvo {
@@ -10,6 +12,22 @@ constexpr DWORD kDefaultStyle = 0x0000080B;
 
 bool RegisterOrExists(const WNDCLASSEXW& windowClass) {
     return RegisterClassExW(&windowClass) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+}
+
+// Takes the remove bits out of a style word and puts the add bits in; false when nothing changed.
+// Non-zero swpFlags then apply the frame change.
+bool ModifyWindowLong(HWND hwnd, int index, DWORD remove, DWORD add, UINT swpFlags) {
+    const DWORD style = static_cast<DWORD>(GetWindowLongPtrW(hwnd, index));
+    const DWORD changed = (style & ~remove) | add;
+    if (changed == style) {
+        return false;
+    }
+    SetWindowLongPtrW(hwnd, index, static_cast<LONG_PTR>(changed));
+    if (swpFlags != 0) {
+        ::SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
+                       swpFlags | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    return true;
 }
 
 }  // namespace
@@ -120,37 +138,12 @@ DWORD MWindow::GetExStyle() const {
 }
 
 BOOL MWindow::ModifyStyle(DWORD remove, DWORD add, UINT swpFlags) {
-    if (!HasHandle()) {
-        return FALSE;
-    }
-    const DWORD style = GetStyle();
-    const DWORD changed = (style & ~remove) | add;
-    if (changed == style) {
-        return FALSE;
-    }
-    SetWindowLongPtrW(m_hWnd, GWL_STYLE, static_cast<LONG_PTR>(changed));
-    if (swpFlags != 0) {
-        ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0,
-                       swpFlags | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    }
-    return TRUE;
+    return HasHandle() && ModifyWindowLong(m_hWnd, GWL_STYLE, remove, add, swpFlags) ? TRUE : FALSE;
 }
 
 BOOL MWindow::ModifyExStyle(DWORD remove, DWORD add, UINT swpFlags) {
-    if (!HasHandle()) {
-        return FALSE;
-    }
-    const DWORD style = GetExStyle();
-    const DWORD changed = (style & ~remove) | add;
-    if (changed == style) {
-        return FALSE;
-    }
-    SetWindowLongPtrW(m_hWnd, GWL_EXSTYLE, static_cast<LONG_PTR>(changed));
-    if (swpFlags != 0) {
-        ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0,
-                       swpFlags | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    }
-    return TRUE;
+    return HasHandle() && ModifyWindowLong(m_hWnd, GWL_EXSTYLE, remove, add, swpFlags) ? TRUE
+                                                                                       : FALSE;
 }
 
 BOOL MWindow::GetClientRect(RECT* rect) const {
@@ -353,20 +346,11 @@ void MWindow::CenterWindow(const MWindow* relativeTo) {
     }
     const int width = window.right - window.left;
     const int height = window.bottom - window.top;
-    int x = (center.left + center.right) / 2 - width / 2;
-    int y = (center.top + center.bottom) / 2 - height / 2;
-    if (x + width > area.right) {
-        x = area.right - width;
-    }
-    if (y + height > area.bottom) {
-        y = area.bottom - height;
-    }
-    if (x < area.left) {
-        x = area.left;
-    }
-    if (y < area.top) {
-        y = area.top;
-    }
+    int x = 0;
+    int y = 0;
+    CoreMath::CenterInArea(width, height,
+                           CoreMath::Box{center.left, center.top, center.right, center.bottom},
+                           CoreMath::Box{area.left, area.top, area.right, area.bottom}, x, y);
     ::SetWindowPos(m_hWnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 

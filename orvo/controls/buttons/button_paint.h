@@ -11,6 +11,16 @@
 
 namespace Orvo {
 
+// A text button's four state colours: normal, hover, pressed (or checked) and disabled.
+inline void SetStateColours(MControl& button, Argb (&colours)[4], Argb normal, Argb hover,
+                            Argb pressed, Argb disabled) {
+    colours[0] = normal;
+    colours[1] = hover;
+    colours[2] = pressed;
+    colours[3] = disabled;
+    button.UpdateControl(TRUE);
+}
+
 // Paints the bitmap cache of a control with `slots` states side by side when it is invalid
 // (each slot over a copy of the pixels under the control), then copies slot `shown` to the
 // control's place. Paint receives a graphics on the cache and the slot's rectangle in it.

@@ -1,4 +1,5 @@
 #include "button_paint.h"
+#include "../../core/control_setters.h"
 #include "orvo/buttons.h"
 #include "orvo/manager.h"
 #include "orvo/paint_manager.h"
@@ -56,11 +57,7 @@ CheckButtonBase::CheckButtonBase(MObject* parent, UINT id, const RECT& rect, con
 }
 
 void CheckButtonBase::SetVisual(int visual) {
-    if (visual == m_visual) {
-        return;
-    }
-    m_visual = visual;
-    UpdateControl(FALSE);
+    SetAndRepaint(*this, m_visual, visual, FALSE);
 }
 
 int CheckButtonBase::SetCheck(int check) {
@@ -218,11 +215,7 @@ TextCheckButton::TextCheckButton(MObject* parent, UINT id, const RECT& rect, con
       m_colors{Argb(0xFEFFFFFF), Argb(0xFEC95100), Argb(0xFEC95100), Argb(0xFE808080)} {}
 
 void TextCheckButton::SetTextButtonColor(Argb normal, Argb hover, Argb checked, Argb disabled) {
-    m_colors[0] = normal;
-    m_colors[1] = hover;
-    m_colors[2] = checked;
-    m_colors[3] = disabled;
-    UpdateControl(TRUE);
+    SetStateColours(*this, m_colors, normal, hover, checked, disabled);
 }
 
 Argb TextCheckButton::SlotTextColor(int slot) const {

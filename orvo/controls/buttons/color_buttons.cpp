@@ -1,6 +1,7 @@
 #include <cwchar>
 #include <cwctype>
 
+#include "../../core/control_setters.h"
 #include "button_paint.h"
 #include "orvo/buttons.h"
 #include "orvo/paint_manager.h"
@@ -27,11 +28,7 @@ CColorButton::CColorButton(MObject* parent, UINT id, const RECT& rect, int visib
     : PushButtonBase(parent, id, rect, L"", visible, enabled) {}
 
 void CColorButton::SetColor(ColorRef colour) {
-    if (colour == m_color) {
-        return;
-    }
-    m_color = colour;
-    UpdateControl(TRUE);
+    SetAndRepaint(*this, m_color, colour, TRUE);
 }
 
 int CColorButton::SetCheck(int check) {
@@ -141,11 +138,7 @@ int ColorButtonEx::GetValue() const {
 }
 
 void ColorButtonEx::SetColor(Argb argb) {
-    if (argb == m_color) {
-        return;
-    }
-    m_color = argb;
-    UpdateControl(TRUE);
+    SetAndRepaint(*this, m_color, argb, TRUE);
 }
 
 bool ColorButtonEx::IsEditShown() const {

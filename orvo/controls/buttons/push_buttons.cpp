@@ -1,5 +1,6 @@
 #include <cwchar>
 
+#include "../../core/control_setters.h"
 #include "button_paint.h"
 #include "orvo/buttons.h"
 #include "orvo/manager.h"
@@ -55,12 +56,8 @@ PushButtonBase::PushButtonBase(MObject* parent, UINT id, const RECT& rect, const
 }
 
 void PushButtonBase::SetState(int state) {
-    if (state == m_state) {
-        return;
-    }
-    m_state = state;
     // Every state is already in the cache: a copy of another slot, no redraw.
-    UpdateControl(FALSE);
+    SetAndRepaint(*this, m_state, state, FALSE);
 }
 
 void PushButtonBase::SetControlEnabled(int enabled) {
@@ -132,16 +129,9 @@ MButton::MButton(MObject* parent, UINT id, const RECT& rect, const wchar_t* titl
 }
 
 int MButton::SetIconImage(const wchar_t* fileName, int count) {
-    if (m_manager == nullptr || fileName == nullptr || count <= 0) {
+    if (!LoadSkinFrames(m_manager, fileName, count, m_icon, m_iconWidth, m_iconHeight)) {
         return 0;
     }
-    ImgResInfo* info = m_manager->AddImgResInfo(fileName, count);
-    if (info == nullptr || info->image == nullptr) {
-        return 0;
-    }
-    m_icon = info->image.get();
-    m_iconWidth = info->frameWidth;
-    m_iconHeight = info->frameHeight;
     m_iconCount = count;
     UpdateControl(TRUE);
     return 1;

@@ -1,5 +1,6 @@
 #include <cwchar>
 
+#include "../../core/control_setters.h"
 #include "button_paint.h"
 #include "orvo/buttons.h"
 #include "orvo/manager.h"
@@ -15,11 +16,7 @@ CTextButton::CTextButton(MObject* parent, UINT id, const RECT& rect, const wchar
                Argb(0xFF49FFE6)} {}
 
 void CTextButton::SetTextButtonColor(Argb normal, Argb hover, Argb pressed, Argb disabled) {
-    m_colors[0] = normal;
-    m_colors[1] = hover;
-    m_colors[2] = pressed;
-    m_colors[3] = disabled;
-    UpdateControl(TRUE);
+    SetStateColours(*this, m_colors, normal, hover, pressed, disabled);
 }
 
 void CTextButton::DrawSlot(Gdiplus::Graphics& graphics, HDC, const RECT& slotRect, int slot) {
@@ -32,16 +29,9 @@ CIconButton::CIconButton(MObject* parent, UINT id, const RECT& rect, const wchar
       m_colors{Argb(0xFFFFFFFF), Argb(0xFFFFFFFF), Argb(0xFFFFFFFF), Argb(0xFF323232)} {}
 
 int CIconButton::SetIconImage(const wchar_t* fileName, int count) {
-    if (m_manager == nullptr || fileName == nullptr || count <= 0) {
+    if (!LoadSkinFrames(m_manager, fileName, count, m_icon, m_iconWidth, m_iconHeight)) {
         return 0;
     }
-    ImgResInfo* info = m_manager->AddImgResInfo(fileName, count);
-    if (info == nullptr || info->image == nullptr) {
-        return 0;
-    }
-    m_icon = info->image.get();
-    m_iconWidth = info->frameWidth;
-    m_iconHeight = info->frameHeight;
     m_iconCount = count;
     UpdateControl(TRUE);
     return 1;
@@ -54,11 +44,7 @@ void CIconButton::SetTextRect(const RECT& textRect, const RECT& iconRect) {
 }
 
 void CIconButton::SetTextButtonColor(Argb normal, Argb hover, Argb pressed, Argb disabled) {
-    m_colors[0] = normal;
-    m_colors[1] = hover;
-    m_colors[2] = pressed;
-    m_colors[3] = disabled;
-    UpdateControl(TRUE);
+    SetStateColours(*this, m_colors, normal, hover, pressed, disabled);
 }
 
 void CIconButton::DrawSlot(Gdiplus::Graphics& graphics, HDC, const RECT& slotRect, int slot) {

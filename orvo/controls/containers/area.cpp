@@ -10,16 +10,6 @@
 namespace Orvo {
 namespace {
 
-// Copies the pixels now under the control into its cache, the background it is drawn over.
-HDC RefreshCache(MControl& control, HDC hdc) {
-    const CRect& rect = control.GetRect();
-    HDC cache = control.UpdateMemDC(hdc, rect.Width(), rect.Height());
-    if (cache != nullptr) {
-        ::BitBlt(cache, 0, 0, rect.Width(), rect.Height(), hdc, rect.left, rect.top, SRCCOPY);
-    }
-    return cache;
-}
-
 void FillRect(HDC hdc, const RECT& rect, Argb colour) {
     Gdiplus::Graphics graphics(hdc);
     Gdiplus::SolidBrush brush(Gdiplus::Color(colour.Value()));
@@ -54,16 +44,9 @@ void CArea::RepaintIfVisible() {
 }
 
 void CArea::DrawControl(HDC hdc, const RECT&) {
-    const int width = m_rect.Width();
-    const int height = m_rect.Height();
-    if (width <= 0 || height <= 0) {
-        return;
-    }
-    if (!m_cacheValid || GetMemDC() == nullptr) {
-        HDC cache = RefreshCache(*this, hdc);
-        if (cache == nullptr) {
-            return;
-        }
+    CachedDrawing::Draw(*this, hdc, [this](HDC cache) {
+        const int width = m_rect.Width();
+        const int height = m_rect.Height();
         const CRect local(0, 0, width, height);
         if (m_start == 0 && m_end == 0) {
             if (m_frameOn) {
@@ -85,8 +68,7 @@ void CArea::DrawControl(HDC hdc, const RECT&) {
                 }
             }
         }
-    }
-    CachedDrawing::CopyToPlace(hdc, m_rect, GetMemDC(), 0, 0);
+    });
 }
 
 CRoundArea::CRoundArea(MObject* parent, UINT id, const RECT& rect, int visible, int enabled)
@@ -100,22 +82,14 @@ void CRoundArea::SetColor(Argb colour) {
 }
 
 void CRoundArea::DrawControl(HDC hdc, const RECT&) {
-    const int width = m_rect.Width();
-    const int height = m_rect.Height();
-    if (width <= 0 || height <= 0) {
-        return;
-    }
-    if (!m_cacheValid || GetMemDC() == nullptr) {
-        HDC cache = RefreshCache(*this, hdc);
-        if (cache == nullptr) {
-            return;
-        }
+    CachedDrawing::Draw(*this, hdc, [this](HDC cache) {
+        const int width = m_rect.Width();
+        const int height = m_rect.Height();
         Gdiplus::Graphics graphics(cache);
         graphics.SetSmoothingMode(Gdiplus::SmoothingModeHighQuality);
         Gdiplus::SolidBrush brush(Gdiplus::Color(m_colour.Value()));
         graphics.FillRectangle(&brush, 0, 0, width, height);
-    }
-    CachedDrawing::CopyToPlace(hdc, m_rect, GetMemDC(), 0, 0);
+    });
 }
 
 }  // namespace Orvo

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "../../core/control_setters.h"
 #include "orvo/paint_manager.h"
 #include "orvo/render.h"
 
@@ -207,10 +208,7 @@ void MScroll::DrawControl(HDC hdc, const RECT& rect) {
 }
 
 void MScroll::SetMouseState(MouseState state) {
-    if (state != m_mouseState) {
-        m_mouseState = state;
-        UpdateControl(TRUE);
-    }
+    SetAndRepaint(*this, m_mouseState, state, TRUE);
 }
 
 BOOL MScroll::OnControlMouseMove(UINT, POINT point) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cwchar>
 
+#include "../item_fields.h"
 #include "../cached_drawing.h"
 #include "orvo/manager.h"
 #include "orvo/paint_manager.h"
@@ -94,14 +95,9 @@ void DPIControl::ClearList() {
 }
 
 void DPIControl::SetDPIValue(int index, int dpi) {
-    {
-        std::lock_guard<std::recursive_mutex> guard(m_itemLock);
-        if (index < 0 || index >= static_cast<int>(m_items.size())) {
-            return;
-        }
-        m_items[static_cast<size_t>(index)].dpi = dpi;
+    if (SetFieldUnder(m_itemLock, m_items, index, &Item::dpi, dpi)) {
+        UpdateControl(TRUE);
     }
-    UpdateControl(TRUE);
 }
 
 int DPIControl::GetDPIValue(int index) const {
@@ -116,22 +112,13 @@ int DPIControl::GetDPIValue(int index) const {
 }
 
 void DPIControl::SetDPIColorValue(int index, ColorRef colour) {
-    {
-        std::lock_guard<std::recursive_mutex> guard(m_itemLock);
-        if (index < 0 || index >= static_cast<int>(m_items.size())) {
-            return;
-        }
-        m_items[static_cast<size_t>(index)].colour = colour;
+    if (SetFieldUnder(m_itemLock, m_items, index, &Item::colour, colour)) {
+        UpdateControl(TRUE);
     }
-    UpdateControl(TRUE);
 }
 
 ColorRef DPIControl::GetDPIColorValue(int index) const {
-    std::lock_guard<std::recursive_mutex> guard(m_itemLock);
-    if (index < 0 || index >= static_cast<int>(m_items.size())) {
-        return ColorRef();
-    }
-    return m_items[static_cast<size_t>(index)].colour;
+    return FieldUnder(m_itemLock, m_items, index, &Item::colour, ColorRef());
 }
 
 void DPIControl::SetSelectItem(int index) {
@@ -150,13 +137,11 @@ void DPIControl::SetSelectItem(int index) {
 }
 
 int DPIControl::GetSelectItem() const {
-    std::lock_guard<std::recursive_mutex> guard(m_itemLock);
-    return m_selected;
+    return ReadUnder(m_itemLock, m_selected);
 }
 
 int DPIControl::GetColorItem() const {
-    std::lock_guard<std::recursive_mutex> guard(m_itemLock);
-    return m_colourItem;
+    return ReadUnder(m_itemLock, m_colourItem);
 }
 
 int DPIControl::GetItemCount() const {
@@ -165,11 +150,7 @@ int DPIControl::GetItemCount() const {
 }
 
 CRect DPIControl::GetCardRect(int index) const {
-    std::lock_guard<std::recursive_mutex> guard(m_itemLock);
-    if (index < 0 || index >= static_cast<int>(m_items.size())) {
-        return CRect();
-    }
-    return m_items[static_cast<size_t>(index)].card;
+    return FieldUnder(m_itemLock, m_items, index, &Item::card, CRect());
 }
 
 std::wstring DPIControl::GetEditText() const {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "../item_fields.h"
 #include "../cached_drawing.h"
 #include "orvo/paint_manager.h"
 #include "orvo/render.h"
@@ -51,8 +52,7 @@ void DPISlider::SetMaxProgress(int maximum) {
 }
 
 int DPISlider::GetMaxProgress() const {
-    std::lock_guard<std::recursive_mutex> guard(m_valueLock);
-    return m_maximum;
+    return ReadUnder(m_valueLock, m_maximum);
 }
 
 void DPISlider::SetMinProgress(int minimum) {
@@ -64,8 +64,7 @@ void DPISlider::SetMinProgress(int minimum) {
 }
 
 int DPISlider::GetMinProgress() const {
-    std::lock_guard<std::recursive_mutex> guard(m_valueLock);
-    return m_minimum;
+    return ReadUnder(m_valueLock, m_minimum);
 }
 
 void DPISlider::SetScaleValue(float scale) {

@@ -1,5 +1,7 @@
 #include "orvo/key_func.h"
 
+#include "../../core/control_setters.h"
+#include "../item_fields.h"
 #include "../cached_drawing.h"
 #include "orvo/manager.h"
 #include "orvo/paint_manager.h"
@@ -50,33 +52,23 @@ void KeyFuncList::ClearList() {
 }
 
 void KeyFuncList::SetCurData(int data) {
-    for (size_t i = 0; i < m_rows.size(); ++i) {
-        if (m_rows[i].data == data) {
-            m_selected = static_cast<int>(i);
-            break;
-        }
+    const int index = IndexOf(m_rows, &Row::data, data);
+    if (index >= 0) {
+        m_selected = index;
     }
     UpdateControl(TRUE);
 }
 
 int KeyFuncList::GetCurData() const {
-    return m_selected >= 0 && m_selected < static_cast<int>(m_rows.size())
-               ? m_rows[static_cast<size_t>(m_selected)].data
-               : 0;
+    return FieldAt(m_rows, m_selected, &Row::data, 0);
 }
 
 int KeyFuncList::GetItemData(int index) const {
-    return index >= 0 && index < static_cast<int>(m_rows.size())
-               ? m_rows[static_cast<size_t>(index)].data
-               : 0;
+    return FieldAt(m_rows, index, &Row::data, 0);
 }
 
 void KeyFuncList::SetSelectItem(int index) {
-    if (index == m_selected) {
-        return;
-    }
-    m_selected = index;
-    UpdateControl(TRUE);
+    SetAndRepaint(*this, m_selected, index, TRUE);
 }
 
 int KeyFuncList::GetSelectItem() const {
@@ -84,17 +76,13 @@ int KeyFuncList::GetSelectItem() const {
 }
 
 int KeyFuncList::SetItemText(int index, const wchar_t* caption) {
-    if (index < 0 || index >= static_cast<int>(m_rows.size())) {
-        return 0;
-    }
-    m_rows[static_cast<size_t>(index)].caption = caption != nullptr ? caption : L"";
-    return 1;
+    return SetField(m_rows, index, &Row::caption, std::wstring(caption != nullptr ? caption : L""))
+               ? 1
+               : 0;
 }
 
 std::wstring KeyFuncList::GetItemText(int index) const {
-    return index >= 0 && index < static_cast<int>(m_rows.size())
-               ? m_rows[static_cast<size_t>(index)].caption
-               : std::wstring();
+    return FieldAt(m_rows, index, &Row::caption, std::wstring());
 }
 
 int KeyFuncList::GetItemCount() const {
@@ -114,11 +102,7 @@ bool KeyFuncList::HasIcon(int index) const {
 }
 
 int KeyFuncList::RowAt(POINT point) const {
-    if (!m_rect.PtInRect(point) || m_rowHeight <= 0) {
-        return -1;
-    }
-    const int row = (point.y - m_rect.top) / m_rowHeight;
-    return row < GetItemCount() ? row : -1;
+    return StackedRowAt(m_rect, point, m_rowHeight, GetItemCount());
 }
 
 BOOL KeyFuncList::OnControlMouseMove(UINT, POINT point) {

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "../../core/control_setters.h"
+#include "../item_fields.h"
 #include "../cached_drawing.h"
 #include "orvo/manager.h"
 #include "orvo/paint_manager.h"
@@ -24,14 +26,6 @@ constexpr int kStripWidth = 20;
 
 Gdiplus::Color ToGdiplus(Argb colour) {
     return Gdiplus::Color(colour.Value());
-}
-
-// Entry `index`'s field, `missing` out of range.
-template <typename Entry, typename Value>
-Value FieldAt(const std::vector<Entry>& entries, int index, Value Entry::*field, Value missing) {
-    return index >= 0 && index < static_cast<int>(entries.size())
-               ? entries[static_cast<size_t>(index)].*field
-               : missing;
 }
 
 // Sets entry `index`'s text; false out of range or when it reads so already.
@@ -73,11 +67,7 @@ int PickerList::DeleteAllItems() {
 }
 
 void PickerList::SetSelectItem(int index) {
-    if (index == m_selected) {
-        return;
-    }
-    m_selected = index;
-    UpdateControl(TRUE);
+    SetAndRepaint(*this, m_selected, index, TRUE);
 }
 
 int PickerList::GetSelectItem() const {
@@ -187,11 +177,9 @@ int ReporteCtrl::AddItem(const wchar_t* text, int keyValue, ColorRef colour) {
 }
 
 void ReporteCtrl::SetSelectItemValue(int keyValue) {
-    for (size_t i = 0; i < m_entries.size(); ++i) {
-        if (m_entries[i].keyValue == keyValue) {
-            m_selected = static_cast<int>(i);
-            break;
-        }
+    const int index = IndexOf(m_entries, &ReportRateCard::keyValue, keyValue);
+    if (index >= 0) {
+        m_selected = index;
     }
     UpdateControl(TRUE);
 }

@@ -1,5 +1,6 @@
 #include "orvo/air_bladder.h"
 
+#include "../../core/resource_bytes.h"
 #include "layered_paint.h"
 
 #include <algorithm>
@@ -131,13 +132,11 @@ Gdiplus::FontFamily* MAirBladder::LoadTempFont() {
         return m_family.get();
     }
     const HMODULE module = Manager::GetOrvoInstance();
-    const HRSRC found = ::FindResourceW(module, MAKEINTRESOURCEW(kOrvoFontResource), L"TTF");
-    const HGLOBAL loaded = found != nullptr ? ::LoadResource(module, found) : nullptr;
-    const void* bytes = loaded != nullptr ? ::LockResource(loaded) : nullptr;
+    DWORD size = 0;
+    const void* bytes = ResourceBytes(module, kOrvoFontResource, L"TTF", size);
     if (bytes != nullptr) {
         m_fonts = std::make_unique<Gdiplus::PrivateFontCollection>();
-        if (m_fonts->AddMemoryFont(bytes, static_cast<INT>(::SizeofResource(module, found))) ==
-                Gdiplus::Ok &&
+        if (m_fonts->AddMemoryFont(bytes, static_cast<INT>(size)) == Gdiplus::Ok &&
             m_fonts->GetFamilyCount() > 0) {
             auto family = std::make_unique<Gdiplus::FontFamily>();
             INT foundCount = 0;

@@ -1,5 +1,6 @@
 #include "orvo/menu_wnd.h"
 
+#include "../../core/control_setters.h"
 #include "../buttons/button_paint.h"
 #include "orvo/paint_manager.h"
 #include "orvo/render.h"
@@ -45,11 +46,7 @@ int MenuItem::ShowPopupMenu() {
 }
 
 void MenuItem::SetState(int state) {
-    if (state == m_state) {
-        return;
-    }
-    m_state = state;
-    UpdateControl(TRUE);
+    SetAndRepaint(*this, m_state, state, TRUE);
 }
 
 void MenuItem::SetCheck(int check) {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "../../core/control_setters.h"
 #include "../cached_drawing.h"
 #include "orvo/buttons.h"
 #include "orvo/paint_manager.h"
@@ -19,6 +20,33 @@ constexpr Argb kFieldLine(0xFF2A303A);
 constexpr Argb kDisabledFill(0xFF5A616C);
 constexpr Argb kDisabledText(0xFF2A303A);
 constexpr int kFieldRadius = 4;
+
+// The up button over the down button at the right edge of the spinner's rectangle.
+void PlaceUpDown(const CRect& rect, MControl* up, MControl* down) {
+    const int middle = rect.top + rect.Height() / 2;
+    const int left = rect.right - MSpinButton::kButtonWidth;
+    if (up != nullptr) {
+        up->SetRect(CRect(left, rect.top, rect.right, middle));
+    }
+    if (down != nullptr) {
+        down->SetRect(CRect(left, middle, rect.right, rect.bottom));
+    }
+}
+
+// The up and down buttons as sub-controls of the spinner, in their places.
+void AddUpDown(MControl& spinner, int visible, int enabled, MControl*& up, MControl*& down) {
+    up = spinner.AddControl(std::make_unique<CImageButton>(&spinner, MSpinButton::kUpButton,
+                                                           CRect(), L"", visible, enabled));
+    down = spinner.AddControl(std::make_unique<CImageButton>(&spinner, MSpinButton::kDownButton,
+                                                             CRect(), L"", visible, enabled));
+    PlaceUpDown(spinner.GetRect(), up, down);
+}
+
+// Their pictures, once the spinner has a manager.
+void SkinUpDown(MControl* up, MControl* down) {
+    static_cast<CImageButton*>(up)->SetImage(L"img_spin_up.png", 4);
+    static_cast<CImageButton*>(down)->SetImage(L"img_spin_down.png", 4);
+}
 
 int DigitOf(UINT vk) {
     if (vk >= '0' && vk <= '9') {
@@ -37,25 +65,17 @@ MSpinButton::MSpinButton(MObject* parent, UINT id, const RECT& rect, int visible
     m_enabled = enabled != 0;
     SetTextColor(Argb(0xFE050505));
     SetAlignment(1, 4);
-    m_up =
-        AddControl(std::make_unique<CImageButton>(this, kUpButton, CRect(), L"", visible, enabled));
-    m_down = AddControl(
-        std::make_unique<CImageButton>(this, kDownButton, CRect(), L"", visible, enabled));
-    PlaceButtons();
+    AddUpDown(*this, visible, enabled, m_up, m_down);
 }
 
 void MSpinButton::InitControl(PaintManager* manager) {
     MPanel::InitControl(manager);
     PassManagerToChildren(manager);
-    static_cast<CImageButton*>(m_up)->SetImage(L"img_spin_up.png", 4);
-    static_cast<CImageButton*>(m_down)->SetImage(L"img_spin_down.png", 4);
+    SkinUpDown(m_up, m_down);
 }
 
 void MSpinButton::SetCurValue(int value) {
-    if (value != m_value) {
-        m_value = value;
-        UpdateControl(TRUE);
-    }
+    SetAndRepaint(*this, m_value, value, TRUE);
 }
 
 void MSpinButton::SetRange(int minimum, int maximum) {
@@ -106,14 +126,7 @@ void MSpinButton::SetControlRect(const CRect& rect) {
 }
 
 void MSpinButton::PlaceButtons() {
-    const int middle = m_rect.top + m_rect.Height() / 2;
-    const int left = m_rect.right - kButtonWidth;
-    if (m_up != nullptr) {
-        m_up->SetRect(CRect(left, m_rect.top, m_rect.right, middle));
-    }
-    if (m_down != nullptr) {
-        m_down->SetRect(CRect(left, middle, m_rect.right, m_rect.bottom));
-    }
+    PlaceUpDown(m_rect, m_up, m_down);
 }
 
 void MSpinButton::DrawControl(HDC hdc, const RECT&) {
@@ -149,18 +162,13 @@ CSpinButton::CSpinButton(MObject* parent, UINT id, const RECT& rect, int visible
     // The text keeps clear of the buttons.
     m_inset.left = 6;
     m_inset.right = kButtonWidth + 4;
-    m_up =
-        AddControl(std::make_unique<CImageButton>(this, kUpButton, CRect(), L"", visible, enabled));
-    m_down = AddControl(
-        std::make_unique<CImageButton>(this, kDownButton, CRect(), L"", visible, enabled));
-    PlaceButtons();
+    AddUpDown(*this, visible, enabled, m_up, m_down);
 }
 
 void CSpinButton::InitControl(PaintManager* manager) {
     MRichEdit::InitControl(manager);
     PassManagerToChildren(manager);
-    static_cast<CImageButton*>(m_up)->SetImage(L"img_spin_up.png", 4);
-    static_cast<CImageButton*>(m_down)->SetImage(L"img_spin_down.png", 4);
+    SkinUpDown(m_up, m_down);
     SetLimitText(11);
     ShowValue();
 }
@@ -237,14 +245,7 @@ void CSpinButton::SetControlRect(const CRect& rect) {
 }
 
 void CSpinButton::PlaceButtons() {
-    const int middle = m_rect.top + m_rect.Height() / 2;
-    const int left = m_rect.right - kButtonWidth;
-    if (m_up != nullptr) {
-        m_up->SetRect(CRect(left, m_rect.top, m_rect.right, middle));
-    }
-    if (m_down != nullptr) {
-        m_down->SetRect(CRect(left, middle, m_rect.right, m_rect.bottom));
-    }
+    PlaceUpDown(m_rect, m_up, m_down);
 }
 
 void CSpinButton::DrawBackground(HDC hdc) {

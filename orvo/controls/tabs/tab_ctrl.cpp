@@ -5,6 +5,7 @@
 #include <cwchar>
 
 #include "../cached_drawing.h"
+#include "../item_fields.h"
 #include "orvo/manager.h"
 #include "orvo/paint_manager.h"
 #include "orvo/render.h"
@@ -583,11 +584,9 @@ int CTabCtrl1::GetSelectItem() const {
 }
 
 void CTabCtrl1::SetItemText(int index, const wchar_t* text) {
-    if (index < 0 || index >= static_cast<int>(m_items.size())) {
-        return;
+    if (SetField(m_items, index, &Item::text, std::wstring(text != nullptr ? text : L""))) {
+        UpdateControl(TRUE);
     }
-    m_items[static_cast<size_t>(index)].text = text != nullptr ? text : L"";
-    UpdateControl(TRUE);
 }
 
 int CTabCtrl1::GetItemCount() const {
@@ -595,11 +594,7 @@ int CTabCtrl1::GetItemCount() const {
 }
 
 int CTabCtrl1::RowAt(POINT point) const {
-    if (!m_rect.PtInRect(point) || m_rowHeight <= 0) {
-        return -1;
-    }
-    const int row = (point.y - m_rect.top) / m_rowHeight;
-    return row < static_cast<int>(m_items.size()) ? row : -1;
+    return StackedRowAt(m_rect, point, m_rowHeight, static_cast<int>(m_items.size()));
 }
 
 BOOL CTabCtrl1::OnControlMouseMove(UINT, POINT point) {
