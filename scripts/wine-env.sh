@@ -37,10 +37,15 @@ REG
 # The fonts the prefix's programs use in place of the Windows ones. The Chinese faces map to
 # a font that also has Latin letters, as theirs do: GDI+ draws no fallback glyphs, so a
 # Chinese face without them would show "Version: v1.0.0" as boxes. Bump the stamp's number
-# when the list changes, and existing prefixes take the new list.
+# when the list changes, and existing prefixes take the new list. The replacements are
+# imported until the registry holds them: a Wine process now and then dies while starting,
+# and a prefix without them draws no text at all.
 tavik_wine_fonts() {
   local stamp=$WINEPREFIX/.tavik-fonts-2
-  [ -f "$stamp" ] && return 0
+  local key='HKCU\Software\Wine\Fonts\Replacements'
+  if [ -f "$stamp" ] && wine reg query "$key" /v "Segoe UI" >/dev/null 2>&1; then
+    return 0
+  fi
   local fonts=$WINEPREFIX/drive_c/windows/Fonts
   mkdir -p "$fonts"
   cp -f /usr/share/wine/fonts/*.ttf "$fonts/" 2>/dev/null || true
@@ -50,9 +55,17 @@ tavik_wine_fonts() {
     /usr/share/fonts/truetype/wqy/wqy-microhei.ttc "$fonts/"
   local reg=$WINEPREFIX/drive_c/tavik-fonts.reg
   tavik_font_replacements | sed 's/$/\r/' | iconv -f UTF-8 -t UTF-16 >"$reg"
-  wine regedit /S 'C:\tavik-fonts.reg' >/dev/null 2>&1
-  rm -f "$WINEPREFIX"/.tavik-fonts-*
-  touch "$stamp"
+  local tries
+  for tries in 1 2 3; do
+    wine regedit /S 'C:\tavik-fonts.reg' >/dev/null 2>&1
+    if wine reg query "$key" /v "Segoe UI" >/dev/null 2>&1; then
+      rm -f "$WINEPREFIX"/.tavik-fonts-*
+      touch "$stamp"
+      return 0
+    fi
+  done
+  echo "wine: the font replacements did not reach the registry of $WINEPREFIX" >&2
+  return 1
 }
 
 tavik_wine_prepare() {
