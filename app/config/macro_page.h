@@ -41,7 +41,7 @@ constexpr int kDelayField = 153;
 constexpr int kMouseButtonList = 154;
 constexpr int kInsert = 155;
 // The wheel direction list shown with 150 (data 1 up, 255 down).
-constexpr int kWheelList = 156;
+constexpr int kWheelList = 173;
 }  // namespace macro_control
 
 // The commands of the macro list's menu (message 1709).
